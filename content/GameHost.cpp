@@ -1,0 +1,53 @@
+#include "content/GameHost.h"
+
+#include <chrono>
+
+#include "content/Scenes.h"
+#include "core/ProcessState.h"
+#include "core/TransData.h"
+#include "platform/device/Device.h"
+#include "platform/storage/Stores.h"
+
+namespace purr {
+
+GameHost::GameHost(platform::Clock& clock, GameOptions options)
+    : clock_(clock), manual_(dynamic_cast<platform::ManualClock*>(&clock)) {
+    using platform::Device;
+    if (!options.dataFolder.empty()) Device::SetDataFolderOverride(options.dataFolder);
+    if (options.language) Device::SetLanguageOverride(options.language);
+    ResetProcessState();
+
+    storage_ = std::make_unique<platform::Storage>(Device::DataFolder() / kDatabaseName);
+    platform::Stores::SetCurrent(storage_.get());
+
+    std::uint64_t seed = options.seed;
+    if (seed == 0) seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine_ = std::make_unique<platform::Engine>(clock_, seed);
+    engine_->AddEndOfFrame([this] { storage_->EndFrame(); });
+    RegisterScenes(engine_->Scenes());
+}
+
+GameHost::~GameHost() {
+    engine_.reset();  // scenes go first: their OnDestroy may still write
+    storage_->Flush();
+    if (platform::Stores::HasCurrent() && &platform::Stores::Current() == storage_.get())
+        platform::Stores::SetCurrent(nullptr);
+    storage_.reset();
+}
+
+void GameHost::Boot() { engine_->Scenes().LoadSceneNow(TransData::loadScene); }
+
+void GameHost::Frame(float dt) {
+    if (manual_) manual_->Advance(dt);
+    engine_->Step(dt);
+}
+
+void GameHost::Run(double seconds) {
+    // Count frames rather than sum floats, so 1 s is exactly 60 frames.
+    const auto frames = static_cast<long long>(seconds / kFixedStep + 0.5);
+    for (long long i = 0; i < frames; ++i) Frame(kFixedStep);
+}
+
+const std::string& GameHost::ActiveSceneName() const { return engine_->Scenes().ActiveScene().Name(); }
+
+}  // namespace purr

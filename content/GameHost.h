@@ -1,0 +1,53 @@
+// content — one running game: the stores, the engine, the scenes. The window, the sim and the
+// test fixture each make one and drive its frames; none of them knows the scenes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/scene/Engine.h"
+#include "platform/storage/Storage.h"
+#include "platform/time/Clock.h"
+
+namespace purr {
+
+struct GameOptions {
+    std::filesystem::path dataFolder;      // empty: the device's own
+    std::optional<std::string> language;   // ISO 639-1 code standing in for the device language
+    std::uint64_t seed = 0;                // 0: from the clock
+};
+
+class GameHost {
+public:
+    static constexpr float kFixedStep = 1.0f / 60.0f;
+    static constexpr const char* kDatabaseName = "purrloft.db";
+
+    // `clock` is the game's wall clock; a ManualClock is advanced by Frame along with game time.
+    GameHost(platform::Clock& clock, GameOptions options);
+    ~GameHost();  // makes every write durable, then closes the stores
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Opens the boot scene.
+    void Boot();
+    // One frame of `dt` seconds.
+    void Frame(float dt);
+    // Frames of the fixed step for `seconds` of game time.
+    void Run(double seconds);
+
+    platform::Engine& engine() { return *engine_; }
+    platform::Storage& storage() { return *storage_; }
+    platform::Clock& clock() { return clock_; }
+    const std::string& ActiveSceneName() const;
+
+private:
+    platform::Clock& clock_;
+    platform::ManualClock* manual_;
+    std::unique_ptr<platform::Storage> storage_;
+    std::unique_ptr<platform::Engine> engine_;
+};
+
+}  // namespace purr

@@ -1,0 +1,115 @@
+#include "content/Scenes.h"
+
+#include <string>
+
+#include "core/LoadingPanel.h"
+#include "core/Loading.h"
+#include "core/LocalizeGeneral.h"
+#include "core/SystemManager.h"
+#include "core/TransData.h"
+#include "core/TransitToPlay.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Widget.h"
+
+namespace purr {
+
+using namespace platform;
+
+namespace {
+
+constexpr Color kCream{1.0f, 0.973f, 0.925f, 1.0f};
+constexpr Color kTeal{0.149f, 0.651f, 0.604f, 1.0f};
+
+GameObject& MakeCanvas(Engine& e, const std::string& name) {
+    GameObject& canvas = e.CreateGameObject(name);
+    auto& bg = canvas.AddComponent<Image>();
+    bg.rect.anchor = {0.5f, 0.5f};
+    bg.rect.size = {1280, 720};
+    bg.color = kCream;
+    bg.interactable = false;
+    return canvas;
+}
+
+Label& MakeLabel(Engine& e, GameObject& parent, const std::string& name, const std::string& text, glm::vec2 offset,
+                 int fontSize) {
+    GameObject& o = e.CreateGameObject(name, &parent.transform());
+    auto& label = o.AddComponent<Label>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.rect.offset = offset;
+    label.rect.size = {900, static_cast<float>(fontSize) * 1.6f};
+    label.interactable = false;
+    return label;
+}
+
+// The cover shown while the play scene loads, hidden until a transit begins.
+LoadingPanel& MakeLoadingPanel(Engine& e, GameObject& parent) {
+    GameObject& o = e.CreateGameObject("loadingPanel", &parent.transform());
+    auto& cover = o.AddComponent<Image>();
+    cover.rect.size = {1280, 720};
+    cover.color = kCream;
+    cover.interactable = false;
+    auto& panel = o.AddComponent<LoadingPanel>();
+    panel.message = &MakeLabel(e, o, "message",
+                               LocalizeGeneral::DynamicLocalize("Now loading...", "読み込み中...", "Cargando...",
+                                                                "Загрузка..."),
+                               {0, 0}, 40);
+    o.SetActive(false);
+    return panel;
+}
+
+void BuildLoad(Engine& e) {
+    e.CreateGameObject("SystemManager").AddComponent<SystemManager>();
+    GameObject& canvas = MakeCanvas(e, "Canvas");
+    MakeLabel(e, canvas, "titleTxt", "Purrloft", {0, -120}, 72).color = Color{1.0f, 0.541f, 0.396f, 1.0f};
+
+    auto& loading = e.CreateGameObject("Loading").AddComponent<Loading>();
+    loading.nowLoadingTxt =
+        &MakeLabel(e, canvas, "nowLoadingTxt",
+                   LocalizeGeneral::DynamicLocalize("Now loading...", "読み込み中...", "Cargando...", "Загрузка..."),
+                   {0, 40}, 36)
+             .gameObject();
+    loading.migratingMes =
+        &MakeLabel(e, canvas, "migratingMes",
+                   LocalizeGeneral::DynamicLocalize("Bringing over your pets from the previous version...",
+                                                    "前のバージョンからデータを引き継いでいます...",
+                                                    "Trayendo tus mascotas de la versión anterior...",
+                                                    "Переносим ваших питомцев из прошлой версии..."),
+                   {0, 40}, 30)
+             .gameObject();
+    GameObject& sliderObject = e.CreateGameObject("loadingSlider", &canvas.transform());
+    auto& slider = sliderObject.AddComponent<Slider>();
+    slider.rect.offset = {0, 120};
+    slider.rect.size = {640, 24};
+    slider.interactable = false;
+    slider.fillColor = kTeal;
+    loading.loadingSlider = &slider;
+}
+
+// A scene whose content comes later: its name on the screen, and the way home where the game has one.
+void BuildPlaceholder(Engine& e, const std::string& name, bool withTransitToPlay) {
+    e.CreateGameObject("SystemManager").AddComponent<SystemManager>();
+    GameObject& canvas = MakeCanvas(e, "Canvas");
+    MakeLabel(e, canvas, "sceneTxt", name, {0, 0}, 48);
+    if (withTransitToPlay) {
+        auto& transit = e.CreateGameObject("TransitToPlay").AddComponent<TransitToPlay>();
+        LoadingPanel& panel = MakeLoadingPanel(e, canvas);
+        transit.loadingPanel = &panel.gameObject();
+        transit.message = panel.message;
+    }
+}
+
+}  // namespace
+
+void RegisterScenes(SceneManager& scenes) {
+    scenes.Register(TransData::loadScene, BuildLoad);
+    scenes.Register(TransData::makingScene, [](Engine& e) { BuildPlaceholder(e, TransData::makingScene, true); });
+    scenes.Register(TransData::playScene, [](Engine& e) { BuildPlaceholder(e, TransData::playScene, false); });
+    for (const std::string* name : {&TransData::buyScene, &TransData::editScene, &TransData::locationEditScene,
+                                    &TransData::missionScene, &TransData::onlineScene}) {
+        const std::string sceneName = *name;
+        scenes.Register(sceneName, [sceneName](Engine& e) { BuildPlaceholder(e, sceneName, false); });
+    }
+}
+
+}  // namespace purr

@@ -1,0 +1,19 @@
+#include "core/TransitToPlay.h"
+
+#include "core/TransData.h"
+#include "platform/scene/Engine.h"
+
+namespace purr {
+
+void TransitToPlay::Start() {
+    async = engine().Scenes().LoadSceneAsync(TransData::playScene);
+    async->SetAllowSceneActivation(false);
+}
+
+void TransitToPlay::Transit() {
+    if (loadingPanel) loadingPanel->SetActive(true);
+    if (!async) async = engine().Scenes().LoadSceneAsync(TransData::playScene);
+    async->SetAllowSceneActivation(true);
+}
+
+}  // namespace purr

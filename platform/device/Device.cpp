@@ -1,0 +1,79 @@
+#include "platform/device/Device.h"
+
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace purr::platform {
+
+namespace {
+std::optional<std::string> g_language;
+std::optional<std::filesystem::path> g_dataFolder;
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+}  // namespace
+
+std::string Device::LanguageOfLocale(std::string_view locale) {
+    const auto end = locale.find_first_of("_.@-");
+    std::string code(locale.substr(0, end));
+    std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (code.empty() || code == "c" || code == "posix") return "en";
+    return code;
+}
+
+std::string Device::SystemLanguage() {
+    if (g_language) return *g_language;
+    // The first of these that is set decides, as for the C library's message catalogues.
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const std::string v = Env(var);
+        if (!v.empty()) return LanguageOfLocale(v);
+    }
+    return "en";
+}
+
+void Device::SetLanguageOverride(std::optional<std::string> code) { g_language = std::move(code); }
+
+std::filesystem::path Device::DataFolder() {
+    std::filesystem::path folder;
+    if (g_dataFolder) {
+        folder = *g_dataFolder;
+    } else if (const std::string xdg = Env("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/') {
+        folder = std::filesystem::path(xdg) / "purrloft";
+    } else {
+        const std::string home = Env("HOME");
+        folder = std::filesystem::path(home.empty() ? "." : home) / ".local" / "share" / "purrloft";
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder;
+}
+
+void Device::SetDataFolderOverride(std::optional<std::filesystem::path> folder) { g_dataFolder = std::move(folder); }
+
+std::string Device::PlatformName() {
+#if defined(__ANDROID__)
+    return "Android";
+#elif defined(__linux__)
+    return "Linux";
+#else
+    return "Unknown";
+#endif
+}
+
+std::string Device::DeviceModel() {
+    utsname u{};
+    if (uname(&u) == 0) return std::string(u.machine);
+    return "unknown";
+}
+
+void Device::ResetOverrides() {
+    g_language.reset();
+    g_dataFolder.reset();
+}
+
+}  // namespace purr::platform

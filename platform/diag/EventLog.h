@@ -1,0 +1,24 @@
+// platform/diag — a record of what the game showed or played (effects, voices, music, toasts,
+// messages, analytics, adverts), for the sim's dump and for tests. Cheap enough to stay on.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace purr::platform {
+
+struct LoggedEvent {
+    double t;          // game time in seconds
+    std::string kind;  // "effect", "voice", "music", "toast", "message", "analytics", "ad"
+    std::string name;
+};
+
+struct EventLog {
+    static void Record(std::string_view kind, std::string_view name);
+    // Everything since the last call.
+    static std::vector<LoggedEvent> Drain();
+    static void Clear();
+};
+
+}  // namespace purr::platform

@@ -1,0 +1,101 @@
+// platform/storage — the preference store and the keyed save-file store, kept in one SQLite database.
+//
+// Preferences: a write is visible at once and becomes durable when the frame ends (EndFrame commits
+// the frame's writes in one transaction) or at Flush. Keyed saves are durable when Save returns.
+// A read of a missing key, or of a key that holds another type, returns the default given.
+//
+// A database that cannot be opened or fails its integrity check is moved aside (never deleted),
+// one line is logged, and the stores start empty.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/storage/Value.h"
+
+namespace purr::platform {
+
+class Storage {
+public:
+    // Opens (or creates) the database at `file`; its folder is created when missing.
+    explicit Storage(std::filesystem::path file);
+    ~Storage();
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+
+    const std::filesystem::path& File() const { return file_; }
+    // Where a broken database was moved at open, empty when none was.
+    const std::filesystem::path& MovedAsideTo() const { return movedAside_; }
+
+    // --- preference store ---
+    bool HasKey(std::string_view key) const;
+    std::int32_t GetInt(std::string_view key, std::int32_t def = 0) const;
+    float GetFloat(std::string_view key, float def = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view def = "") const;
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    // Makes every preference write so far durable now.
+    void Flush();
+    // Called once at the end of each frame: commits the frame's preference writes.
+    void EndFrame();
+
+    // --- keyed save-file store ---
+    bool Exists(std::string_view fileName, std::string_view key) const;
+    bool FileExists(std::string_view fileName) const;
+    std::int32_t LoadInt(std::string_view fileName, std::string_view key, std::int32_t def) const;
+    float LoadFloat(std::string_view fileName, std::string_view key, float def) const;
+    bool LoadBool(std::string_view fileName, std::string_view key, bool def) const;
+    std::string LoadString(std::string_view fileName, std::string_view key, std::string_view def) const;
+    Color LoadColor(std::string_view fileName, std::string_view key, Color def) const;
+    DateTime LoadDateTime(std::string_view fileName, std::string_view key, DateTime def) const;
+    std::vector<std::int32_t> LoadIntList(std::string_view fileName, std::string_view key,
+                                          std::vector<std::int32_t> def) const;
+    std::vector<std::string> LoadStringList(std::string_view fileName, std::string_view key,
+                                            std::vector<std::string> def) const;
+    // Creates the file or the key, or overwrites the value; durable on return.
+    void Save(std::string_view fileName, std::string_view key, const StoredValue& value);
+
+    // --- inspection (the sim's dump, tests) ---
+    std::vector<std::pair<std::string, StoredValue>> AllPrefs() const;
+    std::vector<std::string> AllFiles() const;
+    std::vector<std::pair<std::string, StoredValue>> AllKeys(std::string_view fileName) const;
+
+private:
+    struct Impl;
+    std::filesystem::path file_;
+    std::filesystem::path movedAside_;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Read-only view of the save store that earlier versions of the game wrote. Addresses have the
+// form file "?tag=" key. The null reader finds nothing.
+class LegacyStore {
+public:
+    virtual ~LegacyStore() = default;
+    virtual bool Exists(std::string_view address) const = 0;
+    virtual std::int32_t GetInt(std::string_view address, std::int32_t def) const = 0;
+    virtual bool GetBool(std::string_view address, bool def) const = 0;
+    virtual std::string GetString(std::string_view address, std::string_view def) const = 0;
+    virtual DateTime GetDateTime(std::string_view address, DateTime def) const = 0;
+    virtual std::vector<std::int32_t> GetIntList(std::string_view address) const = 0;
+    virtual std::vector<std::string> GetStringList(std::string_view address) const = 0;
+};
+
+class NullLegacyStore final : public LegacyStore {
+public:
+    bool Exists(std::string_view) const override { return false; }
+    std::int32_t GetInt(std::string_view, std::int32_t def) const override { return def; }
+    bool GetBool(std::string_view, bool def) const override { return def; }
+    std::string GetString(std::string_view, std::string_view def) const override { return std::string(def); }
+    DateTime GetDateTime(std::string_view, DateTime def) const override { return def; }
+    std::vector<std::int32_t> GetIntList(std::string_view) const override { return {}; }
+    std::vector<std::string> GetStringList(std::string_view) const override { return {}; }
+};
+
+}  // namespace purr::platform
