@@ -1,0 +1,213 @@
+#include "content/Sim.h"
+
+#include <glm/glm.hpp>
+
+#include "platform/diag/EventLog.h"
+#include "platform/device/Device.h"
+#include "platform/storage/Storage.h"
+#include "platform/ui/Widget.h"
+
+namespace purr {
+
+using nlohmann::json;
+using namespace platform;
+
+Sim::Sim(SimOptions options) : options_(std::move(options)), clock_(options_.now, options_.utcOffsetSeconds) {
+    Start();
+}
+
+Sim::~Sim() { Quit(); }
+
+void Sim::Start() {
+    if (host_) return;
+    EventLog::Clear();
+    host_ = std::make_unique<GameHost>(clock_, GameOptions{options_.dataFolder, options_.language, options_.seed});
+    host_->Boot();
+}
+
+void Sim::Quit() { host_.reset(); }
+
+template <class Fn>
+void Sim::WithStorage(Fn&& fn) {
+    if (host_) {
+        fn(host_->storage());
+        return;
+    }
+    if (!options_.dataFolder.empty()) Device::SetDataFolderOverride(options_.dataFolder);
+    Storage storage(Device::DataFolder() / GameHost::kDatabaseName);
+    fn(storage);
+    storage.Flush();
+}
+
+json ToJson(const StoredValue& value) {
+    return std::visit(
+        [](const auto& v) -> json {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, Color>)
+                return json::array({v.r, v.g, v.b, v.a});
+            else if constexpr (std::is_same_v<T, DateTime>)
+                return v.ToIso8601();
+            else
+                return json(v);
+        },
+        value);
+}
+
+std::optional<StoredValue> StoredValueFromJson(const json& j) {
+    if (j.is_boolean()) return StoredValue(j.get<bool>());
+    if (j.is_number_integer()) return StoredValue(j.get<std::int32_t>());
+    if (j.is_number_float()) return StoredValue(j.get<float>());
+    if (j.is_string()) return StoredValue(j.get<std::string>());
+    if (j.is_array()) {
+        if (j.empty() || j.front().is_number_integer()) {
+            std::vector<std::int32_t> list;
+            for (auto& x : j) {
+                if (!x.is_number_integer()) return std::nullopt;
+                list.push_back(x.get<std::int32_t>());
+            }
+            return StoredValue(list);
+        }
+        std::vector<std::string> list;
+        for (auto& x : j) {
+            if (!x.is_string()) return std::nullopt;
+            list.push_back(x.get<std::string>());
+        }
+        return StoredValue(list);
+    }
+    if (j.is_object() && j.size() == 1) {
+        if (j.contains("color") && j["color"].is_array() && j["color"].size() == 4) {
+            auto& c = j["color"];
+            for (auto& x : c)
+                if (!x.is_number()) return std::nullopt;
+            return StoredValue(Color{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()});
+        }
+        if (j.contains("datetime") && j["datetime"].is_string())
+            if (auto dt = DateTime::ParseIso8601(j["datetime"].get<std::string>())) return StoredValue(*dt);
+    }
+    return std::nullopt;
+}
+
+static json Vec3(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
+
+json Sim::Dump(const std::string& label) {
+    json d;
+    d["label"] = label;
+    d["scene"] = host_ ? json(host_->ActiveSceneName()) : json(nullptr);
+    d["time"] = clock_.UtcNow().ToIso8601();
+    json prefs = json::object(), files = json::object();
+    WithStorage([&](Storage& s) {
+        for (auto& [k, v] : s.AllPrefs()) prefs[k] = ToJson(v);
+        for (auto& f : s.AllFiles()) {
+            json keys = json::object();
+            for (auto& [k, v] : s.AllKeys(f)) keys[k] = ToJson(v);
+            files[f] = keys;
+        }
+    });
+    d["prefs"] = prefs;
+    d["files"] = files;
+    json ui = json::array(), objects = json::array();
+    if (host_) {
+        for (Widget* w : ShownWidgets(host_->engine()))
+            ui.push_back({{"name", w->gameObject().Name()}, {"text", w->Text()}, {"interactable", w->interactable}});
+        for (auto& o : host_->engine().Objects())
+            if (!o->Destroying() && o->Tag() != "Untagged" && o->ActiveInHierarchy())
+                objects.push_back({{"name", o->Name()}, {"tag", o->Tag()}, {"position", Vec3(o->transform().Position())}});
+    }
+    d["ui"] = ui;
+    d["objects"] = objects;
+    d["player"] = nullptr;  // the play scene's player arrives with it
+    d["pets"] = json::array();
+    json log = json::array();
+    for (auto& e : EventLog::Drain()) log.push_back({{"t", e.t}, {"kind", e.kind}, {"name", e.name}});
+    d["log"] = log;
+    return d;
+}
+
+bool Sim::RunScript(const json& script, std::ostream& out, std::ostream& errors) {
+    if (!script.is_array()) {
+        errors << "purrloft-sim: the script must be a JSON array of steps\n";
+        return false;
+    }
+    for (size_t i = 0; i < script.size(); ++i)
+        if (!RunStep(script[i], out, errors)) {
+            errors << "purrloft-sim: stopped at step " << i << ": " << script[i].dump() << "\n";
+            return false;
+        }
+    return true;
+}
+
+bool Sim::RunStep(const json& step, std::ostream& out, std::ostream& errors) {
+    if (!step.is_object() || step.size() != 1) {
+        errors << "a step is an object with one key, such as {\"run\": 1}\n";
+        return false;
+    }
+    const std::string verb = step.begin().key();
+    const json& arg = step.begin().value();
+    auto needHost = [&]() {
+        if (host_) return true;
+        errors << "\"" << verb << "\" needs a running game; add {\"start\": true} first\n";
+        return false;
+    };
+
+    if (verb == "run") {
+        if (!arg.is_number() || arg.get<double>() < 0) return errors << "run takes seconds >= 0\n", false;
+        if (!needHost()) return false;
+        host_->Run(arg.get<double>());
+    } else if (verb == "sleep") {
+        if (!arg.is_number() || arg.get<double>() < 0) return errors << "sleep takes seconds >= 0\n", false;
+        clock_.Advance(arg.get<double>());
+    } else if (verb == "quit") {
+        Quit();
+    } else if (verb == "start") {
+        Start();
+    } else if (verb == "click") {
+        if (!arg.is_string()) return errors << "click takes a widget name\n", false;
+        if (!needHost()) return false;
+        auto* w = FindShownWidget(host_->engine(), arg.get<std::string>());
+        auto* button = dynamic_cast<Button*>(w);
+        if (!button) return errors << "no shown button named \"" << arg.get<std::string>() << "\"\n", false;
+        if (!button->Click()) return errors << "button \"" << arg.get<std::string>() << "\" is not interactable\n", false;
+    } else if (verb == "load") {
+        if (!arg.is_string()) return errors << "load takes a scene name\n", false;
+        if (!needHost()) return false;
+        if (!host_->engine().Scenes().Has(arg.get<std::string>()))
+            return errors << "no scene named \"" << arg.get<std::string>() << "\"\n", false;
+        host_->engine().Scenes().LoadScene(arg.get<std::string>());
+        host_->Frame(GameHost::kFixedStep);  // the switch happens at the end of a frame
+    } else if (verb == "pref") {
+        if (!arg.is_array() || arg.size() != 2 || !arg[0].is_string())
+            return errors << "pref takes [\"KEY\", value]\n", false;
+        const std::string key = arg[0].get<std::string>();
+        const json& v = arg[1];
+        if (!v.is_number() && !v.is_string()) return errors << "a preference is an int, a float or a string\n", false;
+        WithStorage([&](Storage& s) {
+            if (v.is_number_integer())
+                s.SetInt(key, v.get<std::int32_t>());
+            else if (v.is_number())
+                s.SetFloat(key, v.get<float>());
+            else
+                s.SetString(key, v.get<std::string>());
+            s.Flush();
+        });
+    } else if (verb == "save") {
+        if (!arg.is_array() || arg.size() != 3 || !arg[0].is_string() || !arg[1].is_string())
+            return errors << "save takes [\"File.kv3\", \"Key\", value]\n", false;
+        auto value = StoredValueFromJson(arg[2]);
+        if (!value) return errors << "save: cannot store " << arg[2].dump() << "\n", false;
+        WithStorage([&](Storage& s) { s.Save(arg[0].get<std::string>(), arg[1].get<std::string>(), *value); });
+    } else if (verb == "dump") {
+        out << Dump(arg.is_string() ? arg.get<std::string>() : std::string()).dump() << "\n" << std::flush;
+    } else if (verb == "shot") {
+        errors << "shot: drawing needs the window build; run the purrloft binary with --shot under xvfb-run\n";
+    } else if (verb == "text" || verb == "tap" || verb == "stroke" || verb == "stick") {
+        if (!needHost()) return false;
+        errors << "\"" << verb << "\": nothing in the shown scenes takes it yet\n";
+        return false;
+    } else {
+        errors << "unknown step \"" << verb << "\"\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace purr

@@ -1,0 +1,63 @@
+// content — headless runs of the game driven by a script of steps (the purrloft-sim tool).
+//
+// A script is a JSON array of one-key objects: {"run": s}, {"sleep": s}, {"quit": true},
+// {"start": true}, {"click": "name"}, {"text": ["name", "value"]}, {"load": "Scene"},
+// {"pref": ["KEY", value]}, {"save": ["File.kv3", "Key", value]}, {"shot": "file.png"},
+// {"dump": "label"}. Each dump writes one JSON object as one line.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/GameHost.h"
+#include "platform/time/Clock.h"
+
+namespace purr {
+
+struct SimOptions {
+    std::filesystem::path dataFolder;
+    std::optional<std::string> language;
+    platform::DateTime now = platform::DateTime::FromCivil(2026, 12, 22, 9, 0, 0);
+    int utcOffsetSeconds = 0;
+    std::uint64_t seed = 1;
+};
+
+class Sim {
+public:
+    explicit Sim(SimOptions options);
+    ~Sim();
+
+    // Runs every step; on a step that cannot be done, writes why to `errors` and returns false.
+    bool RunScript(const nlohmann::json& script, std::ostream& out, std::ostream& errors);
+    bool RunStep(const nlohmann::json& step, std::ostream& out, std::ostream& errors);
+
+    nlohmann::json Dump(const std::string& label);
+    GameHost* Host() { return host_.get(); }
+    platform::ManualClock& Clock() { return clock_; }
+
+    void Start();
+    void Quit();
+
+private:
+    // The store of the running game, or one opened for the step while the game is stopped.
+    template <class Fn>
+    void WithStorage(Fn&& fn);
+
+    SimOptions options_;
+    platform::ManualClock clock_;
+    std::unique_ptr<GameHost> host_;
+};
+
+// JSON form of a stored value, as the dump writes it.
+nlohmann::json ToJson(const platform::StoredValue& value);
+// A stored value from JSON; int, float, bool, string, list of int or string, {"color": [r, g, b, a]},
+// {"datetime": "ISO 8601"}. Empty when the JSON has no such form.
+std::optional<platform::StoredValue> StoredValueFromJson(const nlohmann::json& j);
+
+}  // namespace purr

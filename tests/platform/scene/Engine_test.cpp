@@ -1,0 +1,273 @@
+// The frame loop and the object model: lifecycle order, deferred destroy, weak references,
+// templates, finds, and scenes loaded at once or in the background.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Engine.h"
+
+using namespace purr::platform;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+struct Journal {
+    std::vector<std::string> lines;
+    void Add(const std::string& s) { lines.push_back(s); }
+};
+
+// Writes every callback it gets into a journal.
+class Recorder : public Component {
+public:
+    Recorder(Journal& j, std::string id) : j_(j), id_(std::move(id)) {}
+
+protected:
+    void Awake() override { j_.Add(id_ + ".Awake"); }
+    void OnEnable() override { j_.Add(id_ + ".OnEnable"); }
+    void Start() override { j_.Add(id_ + ".Start"); }
+    void Update() override { j_.Add(id_ + ".Update"); }
+    void LateUpdate() override { j_.Add(id_ + ".LateUpdate"); }
+    void OnDisable() override { j_.Add(id_ + ".OnDisable"); }
+    void OnDestroy() override { j_.Add(id_ + ".OnDestroy"); }
+
+private:
+    Journal& j_;
+    std::string id_;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    Journal journal;  // outlives the engine, whose shutdown still writes to it
+    ManualClock clock;
+    Engine engine{clock, 7};
+};
+
+TEST_F(EngineTest, LifecycleRunsInOrderAndStartWaitsForTheNextFrame) {
+    GameObject& o = engine.CreateGameObject("a");
+    o.AddComponent<Recorder>(journal, "a");
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+
+    engine.Step(kStep);
+    engine.Step(kStep);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate",
+                                                       "a.Update", "a.LateUpdate"}));
+
+    journal.lines.clear();
+    engine.Destroy(&o);
+    EXPECT_TRUE(journal.lines.empty()) << "destroy waits for the end of the frame";
+    EXPECT_TRUE(o.Destroying());
+    engine.Step(kStep);
+    // A doomed object gets no more updates; its callbacks run when the frame ends.
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(EngineTest, ComponentMadeDuringUpdateStartsOnTheFollowingFrame) {
+    struct Spawner : Component {
+        Journal* j;
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            engine().CreateGameObject("late").AddComponent<Recorder>(*j, "late");
+        }
+    };
+    auto& s = engine.CreateGameObject("spawner").AddComponent<Spawner>();
+    s.j = &journal;
+    engine.Step(kStep);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    engine.Step(kStep);
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(EngineTest, TemplateWakesOnceWholeTreeIsBuiltAndIsNamedClone) {
+    struct NeedsSibling : Component {
+        bool sawSibling = false;
+        void Awake() override { sawSibling = gameObject().transform().Find("child") != nullptr; }
+    };
+    Prefab prefab{"DogHouse", [](GameObject& root) {
+                      root.AddComponent<NeedsSibling>();
+                      root.engine().CreateGameObject("child", &root.transform());
+                  }};
+    GameObject& parent = engine.CreateGameObject("holder");
+    parent.transform().SetPosition({1, 0, 0});
+    GameObject& copy = engine.Instantiate(prefab, {2, 0, 3}, glm::quat(1, 0, 0, 0), &parent.transform());
+    EXPECT_EQ(copy.Name(), "DogHouse(Clone)");
+    EXPECT_TRUE(copy.GetComponent<NeedsSibling>()->sawSibling);
+    EXPECT_EQ(copy.transform().Parent(), &parent.transform());
+    EXPECT_NEAR(copy.transform().Position().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(copy.transform().LocalPosition().x, 1.0f, 1e-5f);
+}
+
+TEST_F(EngineTest, DestroyDuringUpdateSkipsTheVictimAndFreesAtFrameEnd) {
+    // The killer runs first and destroys objects on both sides of itself in the update order.
+    struct Killer : Component {
+        std::vector<GameObject*> victims;
+        void Update() override {
+            for (auto* v : victims) engine().Destroy(v);
+            victims.clear();
+        }
+    };
+    GameObject& killer = engine.CreateGameObject("killer");
+    GameObject& victim = engine.CreateGameObject("victim");
+    GameObject& child = engine.CreateGameObject("victimChild", &victim.transform());
+    victim.AddComponent<Recorder>(journal, "victim");
+    child.AddComponent<Recorder>(journal, "child");
+    engine.Step(kStep);
+    journal.lines.clear();
+
+    WeakRef<GameObject> victimRef(&victim), childRef(&child);
+    killer.AddComponent<Killer>().victims = {&victim};
+    engine.Step(kStep);  // killer starts this frame, then kills in its first update
+    EXPECT_FALSE(victimRef) << "destroyed objects are gone after the frame";
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    // The victim was updated before the killer? No: creation order puts it after, so it was skipped.
+    for (auto& line : journal.lines) EXPECT_NE(line, "victim.Update");
+    EXPECT_NE(std::find(journal.lines.begin(), journal.lines.end(), "child.OnDestroy"), journal.lines.end());
+    EXPECT_EQ(engine.Find("victim"), nullptr);
+    EXPECT_EQ(engine.Objects().size(), 1u);
+}
+
+TEST_F(EngineTest, DestroyAfterDelayUsesGameTime) {
+    GameObject& o = engine.CreateGameObject("toast");
+    WeakRef<GameObject> ref(&o);
+    engine.Destroy(&o, 4.0);
+    for (int i = 0; i < 239; ++i) engine.Step(kStep);
+    EXPECT_TRUE(ref) << "still there just before 4 s";
+    engine.Step(kStep);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(EngineTest, WeakRefsToObjectsAndComponentsEmptyAfterDestroy) {
+    GameObject& o = engine.CreateGameObject("pet");
+    auto& r = o.AddComponent<Recorder>(journal, "r");
+    WeakRef<GameObject> obj(&o);
+    WeakRef<Recorder> comp(&r);
+    WeakRef<Component> base(comp);
+    engine.Destroy(&r);
+    engine.Step(kStep);
+    EXPECT_TRUE(obj);
+    EXPECT_FALSE(comp);
+    EXPECT_FALSE(base);
+    EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+    engine.Destroy(&o);
+    engine.Step(kStep);
+    EXPECT_FALSE(obj);
+    EXPECT_TRUE(obj == nullptr);
+}
+
+TEST_F(EngineTest, ActivationDrivesEnableDisableAndDefersAwake) {
+    GameObject& parent = engine.CreateGameObject("parent");
+    GameObject& child = engine.CreateGameObject("child", &parent.transform());
+    parent.SetActive(false);
+    child.AddComponent<Recorder>(journal, "c");
+    EXPECT_TRUE(journal.lines.empty()) << "an inactive object's components sleep until it is activated";
+    engine.Step(kStep);
+    parent.SetActive(true);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    parent.SetActive(false);
+    EXPECT_EQ(journal.lines.back(), "c.OnDisable");
+    engine.Step(kStep);
+    EXPECT_EQ(journal.lines.back(), "c.OnDisable") << "no Start or Update while inactive";
+}
+
+TEST_F(EngineTest, FindsByNameTagAndTypeSeeOnlyActiveObjects) {
+    GameObject& a = engine.CreateGameObject("ball");
+    a.SetTag("Ball");
+    GameObject& b = engine.CreateGameObject("ball2");
+    b.SetTag("Ball");
+    b.AddComponent<Recorder>(journal, "b");
+    EXPECT_EQ(engine.FindWithTag("Ball"), &a);
+    EXPECT_EQ(engine.FindGameObjectsWithTag("Ball").size(), 2u);
+    EXPECT_EQ(engine.FindObjectOfType<Recorder>(), b.GetComponent<Recorder>());
+    b.SetActive(false);
+    EXPECT_EQ(engine.FindGameObjectsWithTag("Ball").size(), 1u);
+    EXPECT_EQ(engine.FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_NE(engine.FindObjectOfType<Recorder>(true), nullptr);
+    EXPECT_EQ(engine.Find("nothing"), nullptr);
+}
+
+TEST_F(EngineTest, TransformKeepsWorldPlaceWhenReparented) {
+    GameObject& parent = engine.CreateGameObject("p");
+    parent.transform().SetPosition({1, 2, 3});
+    parent.transform().SetEulerAngles({0, 90, 0});
+    parent.transform().SetLocalScale({2, 2, 2});
+    GameObject& child = engine.CreateGameObject("c");
+    child.transform().SetPosition({1, 2, 5});
+    child.transform().SetParent(&parent.transform());
+    const glm::vec3 p = child.transform().Position();
+    EXPECT_NEAR(p.x, 1, 1e-4f);
+    EXPECT_NEAR(p.y, 2, 1e-4f);
+    EXPECT_NEAR(p.z, 5, 1e-4f);
+    EXPECT_NEAR(child.transform().LossyScale().x, 1, 1e-4f);
+    // +z of the parent, turned 90° about y, points along world +x.
+    EXPECT_NEAR(parent.transform().Forward().x, 1, 1e-4f);
+    EXPECT_NEAR(child.transform().LocalPosition().x, -1, 1e-4f);
+}
+
+// --- scenes ---
+
+class SceneTest : public EngineTest {
+protected:
+    void SetUp() override {
+        for (std::string name : {"Load", "Making", "PlayScene"})
+            engine.Scenes().Register(name, [name, this](Engine& e) {
+                e.CreateGameObject(name + "Root").AddComponent<Recorder>(journal, name);
+            });
+    }
+};
+
+TEST_F(SceneTest, LoadSceneReplacesTheSceneAtFrameEndAndKeepsPersistentObjects) {
+    engine.Scenes().LoadSceneNow("Load");
+    EXPECT_EQ(engine.Scenes().ActiveScene().Name(), "Load");
+    GameObject& music = engine.CreateGameObject("Music");
+    engine.Scenes().DontDestroyOnLoad(music);
+
+    engine.Scenes().LoadScene("Making");
+    EXPECT_EQ(engine.Scenes().ActiveScene().Name(), "Load");
+    engine.Step(kStep);
+    EXPECT_EQ(engine.Scenes().ActiveScene().Name(), "Making");
+    EXPECT_EQ(engine.Find("LoadRoot"), nullptr);
+    EXPECT_NE(engine.Find("MakingRoot"), nullptr);
+    EXPECT_NE(engine.Find("Music"), nullptr);
+    EXPECT_NE(std::find(journal.lines.begin(), journal.lines.end(), "Load.OnDestroy"), journal.lines.end());
+}
+
+TEST_F(SceneTest, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
+    engine.Scenes().LoadSceneNow("Making");
+    engine.Scenes().SetLoadFrames(3);
+    auto op = engine.Scenes().LoadSceneAsync("PlayScene");
+    op->SetAllowSceneActivation(false);
+
+    std::vector<float> progress;
+    for (int i = 0; i < 10; ++i) {
+        engine.Step(kStep);
+        progress.push_back(op->Progress());
+    }
+    EXPECT_FLOAT_EQ(progress[0], 0.3f);
+    EXPECT_FLOAT_EQ(progress[2], 0.9f);
+    EXPECT_FLOAT_EQ(progress[9], 0.9f);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_EQ(engine.Scenes().ActiveScene().Name(), "Making");
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+
+    op->SetAllowSceneActivation(true);
+    engine.Step(kStep);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
+    EXPECT_EQ(engine.Scenes().ActiveScene().Name(), "PlayScene");
+    EXPECT_EQ(engine.Find("MakingRoot"), nullptr);
+}
+
+TEST_F(SceneTest, UnknownSceneIsRefusedAndTheCurrentOneStays) {
+    engine.Scenes().LoadSceneNow("Load");
+    engine.Scenes().LoadScene("Nowhere");
+    auto op = engine.Scenes().LoadSceneAsync("Nowhere");
+    engine.Step(kStep);
+    EXPECT_EQ(engine.Scenes().ActiveScene().Name(), "Load");
+    EXPECT_FALSE(op->IsDone());
+}
+
+}  // namespace
