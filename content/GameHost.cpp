@@ -1,6 +1,7 @@
 #include "content/GameHost.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "content/Scenes.h"
 #include "core/ProcessState.h"
@@ -37,15 +38,24 @@ GameHost::~GameHost() {
 
 void GameHost::Boot() { engine_->Scenes().LoadSceneNow(TransData::loadScene); }
 
-void GameHost::Frame(float dt) {
-    if (manual_) manual_->Advance(dt);
+void GameHost::Frame(float dt) { Frame(dt, dt); }
+
+void GameHost::Frame(float dt, double clockSeconds) {
+    if (manual_) {
+        // Whole ticks only, carrying the rest, so that 60 steps of 1/60 s move the clock by exactly 1 s.
+        clockCarryTicks_ += clockSeconds * static_cast<double>(platform::DateTime::kTicksPerSecond);
+        const double whole = std::floor(clockCarryTicks_ + 1e-3);
+        clockCarryTicks_ -= whole;
+        manual_->SetUtcNow(platform::DateTime{manual_->UtcNow().ticks + static_cast<std::int64_t>(whole),
+                                              platform::DateTimeKind::Utc});
+    }
     engine_->Step(dt);
 }
 
 void GameHost::Run(double seconds) {
     // Count frames rather than sum floats, so 1 s is exactly 60 frames.
     const auto frames = static_cast<long long>(seconds / kFixedStep + 0.5);
-    for (long long i = 0; i < frames; ++i) Frame(kFixedStep);
+    for (long long i = 0; i < frames; ++i) Step();
 }
 
 const std::string& GameHost::ActiveSceneName() const { return engine_->Scenes().ActiveScene().Name(); }

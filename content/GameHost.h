@@ -35,6 +35,10 @@ public:
     void Boot();
     // One frame of `dt` seconds.
     void Frame(float dt);
+    // The same, with the wall clock moved by `clockSeconds` (exact where dt is a rounded float).
+    void Frame(float dt, double clockSeconds);
+    // One frame of the fixed step.
+    void Step() { Frame(kFixedStep, 1.0 / 60.0); }
     // Frames of the fixed step for `seconds` of game time.
     void Run(double seconds);
 
@@ -46,6 +50,7 @@ public:
 private:
     platform::Clock& clock_;
     platform::ManualClock* manual_;
+    double clockCarryTicks_ = 0;
     std::unique_ptr<platform::Storage> storage_;
     std::unique_ptr<platform::Engine> engine_;
 };

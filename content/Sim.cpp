@@ -173,7 +173,7 @@ bool Sim::RunStep(const json& step, std::ostream& out, std::ostream& errors) {
         if (!host_->engine().Scenes().Has(arg.get<std::string>()))
             return errors << "no scene named \"" << arg.get<std::string>() << "\"\n", false;
         host_->engine().Scenes().LoadScene(arg.get<std::string>());
-        host_->Frame(GameHost::kFixedStep);  // the switch happens at the end of a frame
+        host_->Step();  // the switch happens at the end of a frame
     } else if (verb == "pref") {
         if (!arg.is_array() || arg.size() != 2 || !arg[0].is_string())
             return errors << "pref takes [\"KEY\", value]\n", false;

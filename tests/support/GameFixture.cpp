@@ -45,7 +45,7 @@ void GameFixture::QuitGame() { host_.reset(); }
 bool GameFixture::RunUntilScene(const std::string& name, double maxSeconds) {
     for (double t = 0; t < maxSeconds; t += GameHost::kFixedStep) {
         if (SceneName() == name) return true;
-        host_->Frame(GameHost::kFixedStep);
+        host_->Step();
     }
     return SceneName() == name;
 }
