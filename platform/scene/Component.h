@@ -17,6 +17,9 @@ namespace purr::platform {
 class Engine;
 class GameObject;
 class Transform;
+class Collider;         // platform/physics
+struct Collision;       // platform/physics
+struct ControllerHit;   // platform/physics
 
 class Component {
 public:
@@ -59,10 +62,18 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Contacts, delivered by the physics world in the frame's physics slot.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(Collision& /*collision*/) {}
+    virtual void OnCollisionExit(Collision& /*collision*/) {}
+    virtual void OnControllerColliderHit(ControllerHit& /*hit*/) {}
 
 private:
     friend class GameObject;
     friend class Engine;
+    friend class PhysicsWorld;  // delivers the contact callbacks above
 
     GameObject* owner_ = nullptr;
     LifeToken life_;

@@ -21,6 +21,7 @@ Engine::~Engine() {
         if (!o->transform().Parent() && !o->destroying_) MarkDestroying(*o);
     ProcessDestroys();
     objects_.clear();
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
     if (g_current == this) g_current = previous_;
 }
 

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -51,6 +53,27 @@ public:
     void SetClock(Clock& clock) { clock_ = &clock; }
     Scheduler& GetScheduler() { return scheduler_; }
     SceneManager& Scenes() { return scenes_; }
+
+    // Engine-wide services of other platform modules (the physics world, the audio mixer, ...),
+    // one per type, made on first use and gone with the engine.
+    template <class T>
+    T* FindService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T, class... Args>
+    T& EmplaceService(Args&&... args) {
+        auto p = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *p;
+        services_[std::type_index(typeid(T))] = std::move(p);
+        serviceOrder_.push_back(std::type_index(typeid(T)));
+        return ref;
+    }
+    template <class T>
+    T& Service() {
+        if (T* t = FindService<T>()) return *t;
+        return EmplaceService<T>(*this);
+    }
 
     // --- objects ---
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
@@ -148,6 +171,8 @@ private:
     std::function<void(float)> physicsStep_;
     std::vector<std::function<void()>> endOfFrame_;
     Engine* previous_ = nullptr;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::type_index> serviceOrder_;  // torn down newest first, after the objects
 };
 
 // Shorthands for game code, on the current engine.
