@@ -1,0 +1,752 @@
+#include "platform/storage/Storage.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cfloat>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <system_error>
+
+#include "platform/diag/Log.h"
+
+namespace purr::platform {
+
+namespace {
+
+constexpr char kTag[] = "storage";
+constexpr int kBusyTimeoutMs = 3000;
+
+// Every stored value is (type code, value) and, for date-times, the kind in its own column, so
+// that all 64 bits of the ticks stay the ticks.
+constexpr char kSchema[] =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+    "CREATE TABLE IF NOT EXISTS saves(file TEXT NOT NULL, key TEXT NOT NULL, type INTEGER NOT NULL, value,"
+    " kind INTEGER, PRIMARY KEY(file, key));";
+
+// --- little-endian byte packing, the same on every device ---
+
+void PutU32(std::string& out, std::uint32_t v) {
+    const char bytes[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 24)};
+    out.append(bytes, 4);
+}
+
+std::uint32_t GetU32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// A value ready to bind: the column holds one of these SQLite storage classes.
+struct Encoded {
+    int type = 0;
+    int storage = SQLITE_NULL;
+    std::int64_t integer = 0;
+    double real = 0;
+    std::string bytes;  // text or blob
+    std::optional<int> kind;
+};
+
+Encoded Encode(const StoredValue& value) {
+    Encoded e;
+    e.type = static_cast<int>(value.index());
+    std::visit(
+        [&e](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, bool>) {
+                e.storage = SQLITE_INTEGER;
+                e.integer = v;
+            } else if constexpr (std::is_same_v<T, float>) {
+                if (std::isnan(v)) {
+                    // SQLite turns a NaN into NULL, so its bit pattern goes in a blob instead.
+                    e.storage = SQLITE_BLOB;
+                    PutU32(e.bytes, std::bit_cast<std::uint32_t>(v));
+                } else {
+                    e.storage = SQLITE_FLOAT;
+                    e.real = v;  // every float is exactly a double
+                }
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                e.storage = SQLITE_TEXT;
+                e.bytes = v;
+            } else if constexpr (std::is_same_v<T, Color>) {
+                e.storage = SQLITE_BLOB;
+                for (float f : {v.r, v.g, v.b, v.a}) PutU32(e.bytes, std::bit_cast<std::uint32_t>(f));
+            } else if constexpr (std::is_same_v<T, DateTime>) {
+                e.storage = SQLITE_INTEGER;
+                e.integer = v.ticks;
+                e.kind = static_cast<int>(v.kind);
+            } else if constexpr (std::is_same_v<T, std::vector<std::int32_t>>) {
+                e.storage = SQLITE_BLOB;
+                e.bytes.reserve(v.size() * 4);
+                for (std::int32_t i : v) PutU32(e.bytes, static_cast<std::uint32_t>(i));
+            } else {
+                static_assert(std::is_same_v<T, std::vector<std::string>>);
+                e.storage = SQLITE_BLOB;
+                for (const std::string& s : v) {
+                    PutU32(e.bytes, static_cast<std::uint32_t>(s.size()));
+                    e.bytes += s;
+                }
+            }
+        },
+        value);
+    return e;
+}
+
+// Reads one stored value from a row; nothing when the row does not hold what its type code says.
+std::optional<StoredValue> Decode(sqlite3_stmt* s, int typeCol, int valueCol, int kindCol) {
+    const std::int64_t type = sqlite3_column_int64(s, typeCol);
+    const int storage = sqlite3_column_type(s, valueCol);
+    const auto* blob = static_cast<const unsigned char*>(storage == SQLITE_BLOB ? sqlite3_column_blob(s, valueCol)
+                                                                                : nullptr);
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(s, valueCol));
+    switch (type) {
+        case static_cast<int>(ValueType::Int): {
+            if (storage != SQLITE_INTEGER) return std::nullopt;
+            const std::int64_t v = sqlite3_column_int64(s, valueCol);
+            if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+            return StoredValue(std::in_place_index<0>, static_cast<std::int32_t>(v));
+        }
+        case static_cast<int>(ValueType::Float): {
+            if (storage == SQLITE_BLOB && size == 4) return StoredValue(std::bit_cast<float>(GetU32(blob)));
+            if (storage != SQLITE_FLOAT) return std::nullopt;
+            const double d = sqlite3_column_double(s, valueCol);
+            if (std::isfinite(d) && std::fabs(d) > FLT_MAX) return std::nullopt;
+            return StoredValue(static_cast<float>(d));
+        }
+        case static_cast<int>(ValueType::String): {
+            if (storage != SQLITE_TEXT) return std::nullopt;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, valueCol));
+            const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(s, valueCol));
+            return StoredValue(std::string(text ? text : "", text ? bytes : 0));
+        }
+        case static_cast<int>(ValueType::Bool): {
+            if (storage != SQLITE_INTEGER) return std::nullopt;
+            const std::int64_t v = sqlite3_column_int64(s, valueCol);
+            if (v != 0 && v != 1) return std::nullopt;
+            return StoredValue(v == 1);
+        }
+        case static_cast<int>(ValueType::Color): {
+            if (storage != SQLITE_BLOB || size != 16) return std::nullopt;
+            return StoredValue(Color{std::bit_cast<float>(GetU32(blob)), std::bit_cast<float>(GetU32(blob + 4)),
+                                     std::bit_cast<float>(GetU32(blob + 8)), std::bit_cast<float>(GetU32(blob + 12))});
+        }
+        case static_cast<int>(ValueType::DateTime): {
+            if (storage != SQLITE_INTEGER || kindCol < 0 || sqlite3_column_type(s, kindCol) != SQLITE_INTEGER)
+                return std::nullopt;
+            const std::int64_t kind = sqlite3_column_int64(s, kindCol);
+            if (kind != static_cast<int>(DateTimeKind::Utc) && kind != static_cast<int>(DateTimeKind::Local))
+                return std::nullopt;
+            return StoredValue(DateTime{sqlite3_column_int64(s, valueCol), static_cast<DateTimeKind>(kind)});
+        }
+        case static_cast<int>(ValueType::IntList): {
+            if (storage != SQLITE_BLOB || size % 4 != 0) return std::nullopt;
+            std::vector<std::int32_t> list(size / 4);
+            for (std::size_t i = 0; i < list.size(); ++i)
+                list[i] = static_cast<std::int32_t>(GetU32(blob + 4 * i));
+            return StoredValue(std::move(list));
+        }
+        case static_cast<int>(ValueType::StringList): {
+            if (storage != SQLITE_BLOB) return std::nullopt;
+            std::vector<std::string> list;
+            std::size_t pos = 0;
+            while (pos < size) {
+                if (size - pos < 4) return std::nullopt;
+                const std::uint32_t len = GetU32(blob + pos);
+                pos += 4;
+                if (len > size - pos) return std::nullopt;
+                list.emplace_back(reinterpret_cast<const char*>(blob + pos), len);
+                pos += len;
+            }
+            return StoredValue(std::move(list));
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+// Binds text without copying; an empty view may have no data, which SQLite would read as NULL.
+void BindText(sqlite3_stmt* s, int index, std::string_view text) {
+    sqlite3_bind_text64(s, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+void BindEncoded(sqlite3_stmt* s, int typeIndex, int valueIndex, int kindIndex, const Encoded& e) {
+    sqlite3_bind_int(s, typeIndex, e.type);
+    switch (e.storage) {
+        case SQLITE_INTEGER: sqlite3_bind_int64(s, valueIndex, e.integer); break;
+        case SQLITE_FLOAT: sqlite3_bind_double(s, valueIndex, e.real); break;
+        case SQLITE_TEXT: BindText(s, valueIndex, e.bytes); break;
+        case SQLITE_BLOB:
+            // A string's data is never null, so an empty list is a zero-length blob, not NULL.
+            sqlite3_bind_blob64(s, valueIndex, e.bytes.data(), e.bytes.size(), SQLITE_STATIC);
+            break;
+        default: sqlite3_bind_null(s, valueIndex); break;
+    }
+    if (kindIndex > 0) {
+        if (e.kind)
+            sqlite3_bind_int(s, kindIndex, *e.kind);
+        else
+            sqlite3_bind_null(s, kindIndex);
+    }
+}
+
+std::string ColumnString(sqlite3_stmt* s, int col) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    if (!text) return {};
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
+}
+
+// Resets a cached statement when a call is done with it, whichever way the call leaves.
+class Use {
+public:
+    explicit Use(sqlite3_stmt* s) : s_(s) {}
+    ~Use() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+private:
+    sqlite3_stmt* s_;
+};
+
+// The log takes one line per event; SQLite's reports may run to several.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    constexpr std::size_t kMax = 160;
+    if (text.size() > kMax) text = text.substr(0, kMax) + "...";
+    return text;
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
+    return buf;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_view suffix) {
+    std::filesystem::path out = p;
+    out += std::string(suffix);
+    return out;
+}
+
+// The files SQLite keeps beside a database; they belong to it and move with it.
+constexpr std::string_view kSiblings[] = {"-wal", "-shm", "-journal"};
+
+enum class Failure { None, Broken, Unavailable, ReadOnly };
+
+struct Attempt {
+    Failure failure = Failure::None;
+    std::string why;
+};
+
+// Corrupt or foreign contents are the file's fault; a busy lock or no memory is not.
+Failure Classify(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_INTERRUPT: return Failure::Unavailable;
+        case SQLITE_READONLY: return Failure::ReadOnly;
+        default: return Failure::Broken;
+    }
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string& why, int& rc) {
+    char* err = nullptr;
+    rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    if (rc == SQLITE_OK) return true;
+    why = err ? err : sqlite3_errstr(rc);
+    sqlite3_free(err);
+    return false;
+}
+
+}  // namespace
+
+struct Storage::Impl {
+    std::filesystem::path file;
+    sqlite3* db = nullptr;
+    bool loggedError = false;
+    bool loggedBadValue = false;
+
+    sqlite3_stmt* prefGet = nullptr;
+    sqlite3_stmt* prefSet = nullptr;
+    sqlite3_stmt* prefDelete = nullptr;
+    sqlite3_stmt* prefAll = nullptr;
+    sqlite3_stmt* saveGet = nullptr;
+    sqlite3_stmt* saveSet = nullptr;
+    sqlite3_stmt* fileAny = nullptr;
+    sqlite3_stmt* fileAll = nullptr;
+    sqlite3_stmt* fileKeys = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+
+    explicit Impl(std::filesystem::path f) : file(std::move(f)) {}
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl() { Close(); }
+
+    void Finalize() {
+        for (sqlite3_stmt** s : {&prefGet, &prefSet, &prefDelete, &prefAll, &saveGet, &saveSet, &fileAny, &fileAll,
+                                 &fileKeys, &begin, &commit}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+    }
+
+    void Close() {
+        Finalize();
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    // Prepares everything once; a database whose tables are not ours fails here.
+    int Prepare(std::string& why) {
+        struct {
+            sqlite3_stmt** stmt;
+            const char* sql;
+        } const table[] = {
+            {&prefGet, "SELECT type, value FROM prefs WHERE key = ?1"},
+            {&prefSet,
+             "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
+             " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+            {&prefDelete, "DELETE FROM prefs WHERE key = ?1"},
+            {&prefAll, "SELECT key, type, value FROM prefs ORDER BY key"},
+            {&saveGet, "SELECT type, value, kind FROM saves WHERE file = ?1 AND key = ?2"},
+            {&saveSet,
+             "INSERT INTO saves(file, key, type, value, kind) VALUES(?1, ?2, ?3, ?4, ?5)"
+             " ON CONFLICT(file, key) DO UPDATE SET type = excluded.type, value = excluded.value,"
+             " kind = excluded.kind"},
+            {&fileAny, "SELECT 1 FROM saves WHERE file = ?1 LIMIT 1"},
+            {&fileAll, "SELECT DISTINCT file FROM saves ORDER BY file"},
+            {&fileKeys, "SELECT key, type, value, kind FROM saves WHERE file = ?1 ORDER BY key"},
+            {&begin, "BEGIN IMMEDIATE"},
+            {&commit, "COMMIT"},
+        };
+        for (const auto& entry : table) {
+            const int rc = sqlite3_prepare_v3(db, entry.sql, -1, SQLITE_PREPARE_PERSISTENT, entry.stmt, nullptr);
+            if (rc != SQLITE_OK) {
+                why = sqlite3_errmsg(db);
+                return rc;
+            }
+        }
+        return SQLITE_OK;
+    }
+
+    // Run-time trouble is logged once per store; the caller carries on with its default.
+    void Fail(std::string_view what, int rc) {
+        if (loggedError) return;
+        loggedError = true;
+        LogLine(kTag, "error while " + std::string(what) + " in " + file.string() + ": " +
+                          (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + "; carrying on with defaults");
+    }
+
+    void BadValue(std::string_view where, std::string_view key) {
+        if (loggedBadValue) return;
+        loggedBadValue = true;
+        LogLine(kTag, "stored value of " + std::string(where) + " '" + std::string(key) +
+                          "' is not readable; using the default");
+    }
+
+    bool InTransaction() const { return db && !sqlite3_get_autocommit(db); }
+
+    // Steps a write statement to its end; true when it took.
+    bool Run(sqlite3_stmt* s, std::string_view what) {
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+        Fail(what, rc);
+        return false;
+    }
+
+    void BeginFrame() {
+        if (InTransaction()) return;
+        Use use(begin);
+        // When the lock is not to be had, writes still land, one commit each.
+        Run(begin, "starting the frame's preference writes");
+    }
+
+    void Commit() {
+        if (!InTransaction()) return;
+        Use use(commit);
+        Run(commit, "committing preferences");
+    }
+
+    Attempt TryOpen();
+    bool OpenInMemory(sqlite3* copyFrom);
+    template <typename T>
+    T PrefAs(std::string_view key, T def);
+    template <typename T>
+    T SaveAs(std::string_view fileName, std::string_view key, T def);
+    void SetPref(std::string_view key, const StoredValue& value);
+};
+
+// One try at opening `file` as our database, checked and ready.
+Attempt Storage::Impl::TryOpen() {
+    Attempt a;
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto fail = [&](int code, std::string why) {
+        a.failure = Classify(code);
+        a.why = std::move(why);
+        Close();
+        return a;
+    };
+    if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    // Until the file is known to be good, closing must not fold the WAL into it: a broken file is
+    // moved aside as it was found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    std::string verdict = rc == SQLITE_ROW ? OneLine(ColumnString(check, 0)) : std::string();
+    std::string why = rc == SQLITE_ROW ? verdict : std::string(sqlite3_errmsg(db));
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) return fail(rc, why);
+    if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + verdict);
+
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+
+    // Our own database needs no write here (a running game may hold the write lock). Otherwise the
+    // tables are made, and our statements tried on them, in a transaction that a foreign database
+    // rolls back, so that it too is moved aside as it was found.
+    if (Prepare(why) != SQLITE_OK) {
+        Finalize();
+        if (!Exec(db, "BEGIN IMMEDIATE", why, rc)) return fail(rc, why);
+        if (!Exec(db, kSchema, why, rc) || (rc = Prepare(why)) != SQLITE_OK) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return fail(rc, why);
+        }
+        if (!Exec(db, "COMMIT", why, rc)) return fail(rc, why);
+    }
+    if (!Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", why, rc)) return fail(rc, why);
+
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return a;
+}
+
+// A store that lives for this run only, for when the file cannot be used at all.
+bool Storage::Impl::OpenInMemory(sqlite3* copyFrom) {
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        Close();
+        return false;
+    }
+    if (copyFrom) {
+        if (sqlite3_backup* b = sqlite3_backup_init(db, "main", copyFrom, "main")) {
+            sqlite3_backup_step(b, -1);
+            sqlite3_backup_finish(b);
+        }
+    }
+    std::string why;
+    int rc;
+    if (!Exec(db, kSchema, why, rc) || Prepare(why) != SQLITE_OK) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Picks a name beside `file` that neither the database nor its siblings use yet.
+std::filesystem::path AsideName(const std::filesystem::path& file) {
+    const std::filesystem::path base = WithSuffix(file, ".broken-" + UtcStamp());
+    for (int n = 1;; ++n) {
+        const std::filesystem::path candidate = n == 1 ? base : WithSuffix(base, "-" + std::to_string(n));
+        std::error_code ec;
+        bool taken = std::filesystem::exists(std::filesystem::symlink_status(candidate, ec));
+        for (std::string_view s : kSiblings)
+            taken = taken || std::filesystem::exists(std::filesystem::symlink_status(WithSuffix(candidate, s), ec));
+        if (!taken) return candidate;
+    }
+}
+
+// Renames the database and its siblings, siblings first: a WAL left behind without its database
+// would be replayed into the next, fresh one.
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& why) {
+    aside = AsideName(file);
+    std::error_code ec;
+    for (std::string_view s : kSiblings) {
+        const std::filesystem::path sibling = WithSuffix(file, s);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(sibling, ec))) continue;
+        std::filesystem::rename(sibling, WithSuffix(aside, s), ec);
+        if (ec) {
+            why = ec.message();
+            return false;
+        }
+    }
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool IsRegularFile(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::status(p, ec));
+}
+
+}  // namespace
+
+Storage::Storage(std::filesystem::path file) : file_(std::move(file)), impl_(std::make_unique<Impl>(file_)) {
+    std::error_code ec;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+
+    Attempt first = impl_->TryOpen();
+    if (first.failure == Failure::None) return;
+
+    const std::string name = file_.string();
+    const char* const kNothingKept = "; nothing will be kept this run";
+
+    if (first.failure == Failure::ReadOnly) {
+        // Play on a copy so that the pets are there; the file itself stays as it is.
+        sqlite3* ro = nullptr;
+        const bool copied = sqlite3_open_v2(file_.c_str(), &ro, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                            impl_->OpenInMemory(ro);
+        sqlite3_close_v2(ro);
+        if (!copied) impl_->OpenInMemory(nullptr);
+        LogLine(kTag, name + " cannot be written (" + first.why + "); playing on a copy" + kNothingKept);
+        return;
+    }
+
+    if (first.failure == Failure::Unavailable || !IsRegularFile(file_)) {
+        impl_->OpenInMemory(nullptr);
+        LogLine(kTag, name + " cannot be opened (" + first.why + ")" + kNothingKept);
+        return;
+    }
+
+    std::string moveWhy;
+    std::filesystem::path aside;
+    if (!MoveAside(file_, aside, moveWhy)) {
+        impl_->OpenInMemory(nullptr);
+        LogLine(kTag, name + " is unusable (" + first.why + ") and cannot be moved aside (" + moveWhy + ")" +
+                          kNothingKept);
+        return;
+    }
+    movedAside_ = aside;
+
+    Attempt fresh = impl_->TryOpen();
+    if (fresh.failure == Failure::None) {
+        LogLine(kTag, name + " is unusable (" + first.why + "); moved it to " + aside.string() +
+                          " and started with empty stores");
+        return;
+    }
+    impl_->OpenInMemory(nullptr);
+    LogLine(kTag, name + " is unusable (" + first.why + "); moved it to " + aside.string() +
+                      " but cannot make a new one (" + fresh.why + ")" + kNothingKept);
+}
+
+Storage::~Storage() {
+    if (impl_->db) impl_->Commit();
+}
+
+// --- preference store ---
+
+template <typename T>
+T Storage::Impl::PrefAs(std::string_view key, T def) {
+    if (!db) return def;
+    Use use(prefGet);
+    BindText(prefGet, 1, key);
+    const int rc = sqlite3_step(prefGet);
+    if (rc == SQLITE_DONE) return def;
+    if (rc != SQLITE_ROW) {
+        Fail("reading a preference", rc);
+        return def;
+    }
+    const std::optional<StoredValue> v = Decode(prefGet, 0, 1, -1);
+    if (!v) {
+        BadValue("preference", key);
+        return def;
+    }
+    if (const T* got = std::get_if<T>(&*v)) return *got;
+    return def;  // held under another type
+}
+
+template <typename T>
+T Storage::Impl::SaveAs(std::string_view fileName, std::string_view key, T def) {
+    if (!db) return def;
+    Use use(saveGet);
+    BindText(saveGet, 1, fileName);
+    BindText(saveGet, 2, key);
+    const int rc = sqlite3_step(saveGet);
+    if (rc == SQLITE_DONE) return def;
+    if (rc != SQLITE_ROW) {
+        Fail("loading a saved value", rc);
+        return def;
+    }
+    std::optional<StoredValue> v = Decode(saveGet, 0, 1, 2);
+    if (!v) {
+        BadValue(std::string(fileName) + " key", key);
+        return def;
+    }
+    if (T* got = std::get_if<T>(&*v)) return std::move(*got);
+    return def;
+}
+
+void Storage::Impl::SetPref(std::string_view key, const StoredValue& value) {
+    if (!db) return;
+    BeginFrame();
+    const Encoded e = Encode(value);
+    Use use(prefSet);
+    BindText(prefSet, 1, key);
+    BindEncoded(prefSet, 2, 3, 0, e);
+    Run(prefSet, "writing a preference");
+}
+
+bool Storage::HasKey(std::string_view key) const {
+    if (!impl_->db) return false;
+    Use use(impl_->prefGet);
+    BindText(impl_->prefGet, 1, key);
+    const int rc = sqlite3_step(impl_->prefGet);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl_->Fail("reading a preference", rc);
+    return rc == SQLITE_ROW;
+}
+
+std::int32_t Storage::GetInt(std::string_view key, std::int32_t def) const { return impl_->PrefAs(key, def); }
+float Storage::GetFloat(std::string_view key, float def) const { return impl_->PrefAs(key, def); }
+std::string Storage::GetString(std::string_view key, std::string_view def) const {
+    return impl_->PrefAs(key, std::string(def));
+}
+
+void Storage::SetInt(std::string_view key, std::int32_t value) { impl_->SetPref(key, StoredValue(value)); }
+void Storage::SetFloat(std::string_view key, float value) { impl_->SetPref(key, StoredValue(value)); }
+void Storage::SetString(std::string_view key, std::string_view value) {
+    impl_->SetPref(key, StoredValue(std::string(value)));
+}
+
+void Storage::DeleteKey(std::string_view key) {
+    if (!impl_->db) return;
+    impl_->BeginFrame();
+    Use use(impl_->prefDelete);
+    BindText(impl_->prefDelete, 1, key);
+    impl_->Run(impl_->prefDelete, "deleting a preference");
+}
+
+void Storage::Flush() {
+    if (impl_->db) impl_->Commit();
+}
+
+void Storage::EndFrame() {
+    if (impl_->db) impl_->Commit();
+}
+
+// --- keyed save-file store ---
+
+bool Storage::Exists(std::string_view fileName, std::string_view key) const {
+    if (!impl_->db) return false;
+    Use use(impl_->saveGet);
+    BindText(impl_->saveGet, 1, fileName);
+    BindText(impl_->saveGet, 2, key);
+    const int rc = sqlite3_step(impl_->saveGet);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl_->Fail("loading a saved value", rc);
+    return rc == SQLITE_ROW;
+}
+
+bool Storage::FileExists(std::string_view fileName) const {
+    if (!impl_->db) return false;
+    Use use(impl_->fileAny);
+    BindText(impl_->fileAny, 1, fileName);
+    const int rc = sqlite3_step(impl_->fileAny);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl_->Fail("looking for a save file", rc);
+    return rc == SQLITE_ROW;
+}
+
+std::int32_t Storage::LoadInt(std::string_view fileName, std::string_view key, std::int32_t def) const {
+    return impl_->SaveAs(fileName, key, def);
+}
+float Storage::LoadFloat(std::string_view fileName, std::string_view key, float def) const {
+    return impl_->SaveAs(fileName, key, def);
+}
+bool Storage::LoadBool(std::string_view fileName, std::string_view key, bool def) const {
+    return impl_->SaveAs(fileName, key, def);
+}
+std::string Storage::LoadString(std::string_view fileName, std::string_view key, std::string_view def) const {
+    return impl_->SaveAs(fileName, key, std::string(def));
+}
+Color Storage::LoadColor(std::string_view fileName, std::string_view key, Color def) const {
+    return impl_->SaveAs(fileName, key, def);
+}
+DateTime Storage::LoadDateTime(std::string_view fileName, std::string_view key, DateTime def) const {
+    return impl_->SaveAs(fileName, key, def);
+}
+std::vector<std::int32_t> Storage::LoadIntList(std::string_view fileName, std::string_view key,
+                                               std::vector<std::int32_t> def) const {
+    return impl_->SaveAs(fileName, key, std::move(def));
+}
+std::vector<std::string> Storage::LoadStringList(std::string_view fileName, std::string_view key,
+                                                 std::vector<std::string> def) const {
+    return impl_->SaveAs(fileName, key, std::move(def));
+}
+
+void Storage::Save(std::string_view fileName, std::string_view key, const StoredValue& value) {
+    if (!impl_->db) return;
+    const Encoded e = Encode(value);
+    {
+        Use use(impl_->saveSet);
+        BindText(impl_->saveSet, 1, fileName);
+        BindText(impl_->saveSet, 2, key);
+        BindEncoded(impl_->saveSet, 3, 4, 5, e);
+        impl_->Run(impl_->saveSet, "saving a value");
+    }
+    // Outside a frame's transaction the statement committed itself; inside one, committing now
+    // makes the save durable and takes the frame's preferences along.
+    impl_->Commit();
+}
+
+// --- inspection ---
+
+std::vector<std::pair<std::string, StoredValue>> Storage::AllPrefs() const {
+    std::vector<std::pair<std::string, StoredValue>> out;
+    if (!impl_->db) return out;
+    Use use(impl_->prefAll);
+    int rc;
+    while ((rc = sqlite3_step(impl_->prefAll)) == SQLITE_ROW) {
+        std::string key = ColumnString(impl_->prefAll, 0);
+        if (std::optional<StoredValue> v = Decode(impl_->prefAll, 1, 2, -1))
+            out.emplace_back(std::move(key), std::move(*v));
+        else
+            impl_->BadValue("preference", key);
+    }
+    if (rc != SQLITE_DONE) impl_->Fail("listing preferences", rc);
+    return out;
+}
+
+std::vector<std::string> Storage::AllFiles() const {
+    std::vector<std::string> out;
+    if (!impl_->db) return out;
+    Use use(impl_->fileAll);
+    int rc;
+    while ((rc = sqlite3_step(impl_->fileAll)) == SQLITE_ROW) out.push_back(ColumnString(impl_->fileAll, 0));
+    if (rc != SQLITE_DONE) impl_->Fail("listing save files", rc);
+    return out;
+}
+
+std::vector<std::pair<std::string, StoredValue>> Storage::AllKeys(std::string_view fileName) const {
+    std::vector<std::pair<std::string, StoredValue>> out;
+    if (!impl_->db) return out;
+    Use use(impl_->fileKeys);
+    BindText(impl_->fileKeys, 1, fileName);
+    int rc;
+    while ((rc = sqlite3_step(impl_->fileKeys)) == SQLITE_ROW) {
+        std::string key = ColumnString(impl_->fileKeys, 0);
+        if (std::optional<StoredValue> v = Decode(impl_->fileKeys, 1, 2, 3))
+            out.emplace_back(std::move(key), std::move(*v));
+        else
+            impl_->BadValue(std::string(fileName) + " key", key);
+    }
+    if (rc != SQLITE_DONE) impl_->Fail("listing a save file", rc);
+    return out;
+}
+
+}  // namespace purr::platform
