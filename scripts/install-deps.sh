@@ -8,6 +8,7 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config ccache git
   # engine libraries
   libsqlite3-dev libicu-dev nlohmann-json3-dev libglm-dev libsdl2-dev libimgui-dev libstb-dev libgl-dev
+  libbullet-dev librecast-dev
   # fonts the UI draws with
   fonts-dejavu-core fonts-ipafont-gothic
   # tests and benchmarks
