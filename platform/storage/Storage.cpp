@@ -21,11 +21,12 @@ constexpr char kTag[] = "storage";
 constexpr int kBusyTimeoutMs = 3000;
 
 // Every stored value is (type code, value) and, for date-times, the kind in its own column, so
-// that all 64 bits of the ticks stay the ticks.
+// that all 64 bits of the ticks stay the ticks. Without rowids each table is one b-tree keyed by
+// its names, so a write touches one tree, not a table and its index.
 constexpr char kSchema[] =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS saves(file TEXT NOT NULL, key TEXT NOT NULL, type INTEGER NOT NULL, value,"
-    " kind INTEGER, PRIMARY KEY(file, key));";
+    " kind INTEGER, PRIMARY KEY(file, key)) WITHOUT ROWID;";
 
 // --- little-endian byte packing, the same on every device ---
 
@@ -461,7 +462,11 @@ namespace {
 std::filesystem::path AsideName(const std::filesystem::path& file) {
     const std::filesystem::path base = WithSuffix(file, ".broken-" + UtcStamp());
     for (int n = 1;; ++n) {
-        const std::filesystem::path candidate = n == 1 ? base : WithSuffix(base, "-" + std::to_string(n));
+        std::filesystem::path candidate = base;
+        if (n > 1) {
+            candidate += "-";
+            candidate += std::to_string(n);
+        }
         std::error_code ec;
         bool taken = std::filesystem::exists(std::filesystem::symlink_status(candidate, ec));
         for (std::string_view s : kSiblings)

@@ -102,7 +102,7 @@ DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute,
 
 std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
     std::size_t pos = 0;
-    int year, month, day, hour, minute, second;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     if (!Digits(text, pos, 4, year) || !Expect(text, pos, '-') || !Digits(text, pos, 2, month) ||
         !Expect(text, pos, '-') || !Digits(text, pos, 2, day))
         return std::nullopt;
@@ -139,7 +139,7 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
         return result;
     }
     if (zone != '+' && zone != '-') return std::nullopt;
-    int offHours, offMinutes;
+    int offHours = 0, offMinutes = 0;
     if (!Digits(text, pos, 2, offHours)) return std::nullopt;
     if (pos < text.size() && text[pos] == ':') ++pos;
     if (!Digits(text, pos, 2, offMinutes) || pos != text.size() || offHours > 23 || offMinutes > 59)
