@@ -6,7 +6,9 @@
 #include "content/Scenes.h"
 #include "core/ProcessState.h"
 #include "core/TransData.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/device/Device.h"
+#include "platform/input/Input.h"
 #include "platform/storage/Stores.h"
 
 namespace purr {
@@ -25,6 +27,9 @@ GameHost::GameHost(platform::Clock& clock, GameOptions options)
     if (seed == 0) seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine_ = std::make_unique<platform::Engine>(clock_, seed);
     engine_->AddEndOfFrame([this] { storage_->EndFrame(); });
+    platform::Input::Of(*engine_);
+    auto& mixer = engine_->Service<platform::AudioMixer>();
+    if (options.soundDevice) mixer.OpenDevice();
     RegisterScenes(engine_->Scenes());
 }
 

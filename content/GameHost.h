@@ -18,6 +18,7 @@ struct GameOptions {
     std::filesystem::path dataFolder;      // empty: the device's own
     std::optional<std::string> language;   // ISO 639-1 code standing in for the device language
     std::uint64_t seed = 0;                // 0: from the clock
+    bool soundDevice = false;              // play through the sound card (the window); else silent
 };
 
 class GameHost {

@@ -1,0 +1,35 @@
+#include "platform/audio/AudioClip.h"
+
+#include <cassert>
+
+namespace purr::platform {
+
+AudioClipRef AudioClip::FromFloat(std::string name, int sampleRate, int channels, std::vector<float> samples) {
+    assert(sampleRate > 0 && (channels == 1 || channels == 2) && "a clip is mono or stereo at a positive rate");
+    auto c = std::shared_ptr<AudioClip>(new AudioClip());
+    c->name_ = std::move(name);
+    c->rate_ = sampleRate;
+    c->channels_ = channels;
+    c->frames_ = samples.size() / static_cast<std::size_t>(channels);
+    c->f32_ = std::move(samples);
+    return c;
+}
+
+AudioClipRef AudioClip::FromInt16(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples) {
+    assert(sampleRate > 0 && (channels == 1 || channels == 2) && "a clip is mono or stereo at a positive rate");
+    auto c = std::shared_ptr<AudioClip>(new AudioClip());
+    c->name_ = std::move(name);
+    c->rate_ = sampleRate;
+    c->channels_ = channels;
+    c->frames_ = samples.size() / static_cast<std::size_t>(channels);
+    c->i16_ = std::move(samples);
+    return c;
+}
+
+float AudioClip::Sample(std::size_t frame, int channel) const {
+    if (frame >= frames_) return 0.0f;
+    const std::size_t i = frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel % channels_);
+    return IsInt16() ? static_cast<float>(i16_[i]) * (1.0f / 32768.0f) : f32_[i];
+}
+
+}  // namespace purr::platform

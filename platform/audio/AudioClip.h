@@ -1,0 +1,44 @@
+// platform/audio — a sound in memory: PCM frames at a sample rate, mono or stereo, float or int16.
+// Clips are immutable once made and shared by every source that plays them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace purr::platform {
+
+class AudioClip;
+using AudioClipRef = std::shared_ptr<const AudioClip>;
+
+class AudioClip {
+public:
+    // `samples` are interleaved when there are two channels. Floats are in -1 .. 1.
+    static AudioClipRef FromFloat(std::string name, int sampleRate, int channels, std::vector<float> samples);
+    static AudioClipRef FromInt16(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
+
+    const std::string& Name() const { return name_; }
+    int SampleRate() const { return rate_; }
+    int Channels() const { return channels_; }
+    std::size_t Frames() const { return frames_; }
+    double Length() const { return static_cast<double>(frames_) / rate_; }  // seconds
+    bool IsInt16() const { return !i16_.empty(); }
+
+    // One channel of one frame as a float; out-of-range frames read as silence.
+    float Sample(std::size_t frame, int channel = 0) const;
+    const float* FloatData() const { return f32_.data(); }
+    const std::int16_t* Int16Data() const { return i16_.data(); }
+
+private:
+    AudioClip() = default;
+    std::string name_;
+    int rate_ = 0;
+    int channels_ = 1;
+    std::size_t frames_ = 0;
+    std::vector<float> f32_;
+    std::vector<std::int16_t> i16_;
+};
+
+}  // namespace purr::platform

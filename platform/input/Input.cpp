@@ -1,0 +1,160 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+
+#include "platform/scene/Engine.h"
+
+namespace purr::platform {
+
+namespace {
+template <class E, class K>
+E Make(K kind, glm::vec2 p = glm::vec2(0.0f)) {
+    E e;
+    e.kind = kind;
+    e.position = p;
+    return e;
+}
+}  // namespace
+
+Input::Input(Engine& engine) {
+    engine.SetInputStep([this, &engine] { BeginFrame(engine.Time().unscaledDeltaTime); });
+}
+
+Input& Input::Of(Engine& engine) { return engine.Service<Input>(); }
+
+void Input::FeedPointerPress(glm::vec2 p, GameObject* target) {
+    Event e = Make<Event>(EventKind::Press, p);
+    e.target = target;
+    Push(std::move(e));
+}
+void Input::FeedPointerMove(glm::vec2 p) { Push(Make<Event>(EventKind::Move, p)); }
+void Input::FeedPointerRelease(glm::vec2 p) { Push(Make<Event>(EventKind::Release, p)); }
+
+void Input::FeedKey(Key key, bool down) {
+    Event e = Make<Event>(EventKind::Key);
+    e.key = key;
+    e.down = down;
+    Push(std::move(e));
+}
+
+void Input::FeedMouseButton(MouseButton button, bool down, glm::vec2 p) {
+    if (button == MouseButton::Left) {
+        down ? FeedPointerPress(p) : FeedPointerRelease(p);
+    } else if (button == MouseButton::Right) {
+        Event e = Make<Event>(EventKind::RightButton, p);
+        e.down = down;
+        Push(std::move(e));
+    }
+}
+
+void Input::FeedMouseMove(glm::vec2 p) { FeedPointerMove(p); }
+
+void Input::FeedWheel(float notches) {
+    Event e = Make<Event>(EventKind::Wheel);
+    e.amount = notches;
+    Push(std::move(e));
+}
+
+void Input::FeedFocusLost() { Push(Make<Event>(EventKind::FocusLost)); }
+
+std::optional<glm::vec2> Input::ScreenPointOf(const GameObject& object) const {
+    if (!resolver_) return std::nullopt;
+    return resolver_(object);
+}
+
+void Input::BeginFrame(float dt) {
+    const glm::vec2 before = position_;
+    down_ = up_ = false;
+    if (!held_) target_.Reset();
+    rightDrag_ = glm::vec2(0.0f);
+    // The wheel's time runs out before new notches add to it, so a notch lasts its full time.
+    if (wheelSeconds_ > 0)
+        wheelSeconds_ = std::max(0.0f, wheelSeconds_ - dt);
+    else if (wheelSeconds_ < 0)
+        wheelSeconds_ = std::min(0.0f, wheelSeconds_ + dt);
+
+    while (!queue_.empty()) {
+        Event& e = queue_.front();
+        bool keepForNextFrame = false;
+        switch (e.kind) {
+            case EventKind::Press:
+                if (up_) {
+                    keepForNextFrame = true;  // released and pressed again within one frame
+                } else if (!held_) {
+                    held_ = down_ = true;
+                    position_ = e.position;
+                    target_ = e.target;
+                }
+                break;
+            case EventKind::Release:
+                if (down_) {
+                    keepForNextFrame = true;  // let "went down" show for a whole frame
+                } else if (held_) {
+                    held_ = false;
+                    up_ = true;
+                    position_ = e.position;
+                }
+                break;
+            case EventKind::Move:
+                if (rightHeld_) {
+                    rightDrag_ += e.position - rightLast_;
+                    rightLast_ = e.position;
+                }
+                position_ = e.position;
+                break;
+            case EventKind::Key:
+                keys_[static_cast<int>(e.key)] = e.down;
+                break;
+            case EventKind::RightButton:
+                rightHeld_ = e.down;
+                rightLast_ = e.position;
+                break;
+            case EventKind::Wheel:
+                // A notch the other way cancels what is left rather than adding to it.
+                if ((wheelSeconds_ > 0) != (e.amount > 0)) wheelSeconds_ = 0;
+                wheelSeconds_ += e.amount * kWheelNotchSeconds;
+                break;
+            case EventKind::FocusLost:
+                keys_.fill(false);
+                rightHeld_ = false;
+                wheelSeconds_ = 0;
+                if (held_) {
+                    held_ = false;
+                    up_ = true;
+                }
+                break;
+        }
+        if (keepForNextFrame) break;
+        queue_.pop_front();
+    }
+    delta_ = position_ - before;
+
+    // Dragging right by kDragPixelsForFullStick turns like a stick pushed right; dragging up looks up.
+    dragStick_ = glm::clamp(glm::vec2(rightDrag_.x, -rightDrag_.y) / kDragPixelsForFullStick, -1.0f, 1.0f);
+}
+
+glm::vec2 Input::StickValue(Stick stick) const {
+    const int i = static_cast<int>(stick);
+    glm::vec2 v = widget_[i] + scripted_[i];
+    if (stick == Stick::Move) {
+        v.x += static_cast<float>(KeyHeld(Key::D) || KeyHeld(Key::Right)) -
+               static_cast<float>(KeyHeld(Key::A) || KeyHeld(Key::Left));
+        v.y += static_cast<float>(KeyHeld(Key::W) || KeyHeld(Key::Up)) -
+               static_cast<float>(KeyHeld(Key::S) || KeyHeld(Key::Down));
+    } else if (stick == Stick::Rotate) {
+        v += dragStick_;
+    } else if (wheelSeconds_ != 0) {
+        v.y += wheelSeconds_ > 0 ? 1.0f : -1.0f;
+    }
+    return glm::clamp(v, -1.0f, 1.0f);
+}
+
+void Input::SetStickValue(Stick stick, glm::vec2 value) {
+    widget_[static_cast<int>(stick)] = glm::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::SetScriptedStick(Stick stick, glm::vec2 value) {
+    scripted_[static_cast<int>(stick)] = glm::clamp(value, -1.0f, 1.0f);
+}
+
+}  // namespace purr::platform
