@@ -24,7 +24,8 @@ constexpr int kBusyTimeoutMs = 3000;
 // that all 64 bits of the ticks stay the ticks. Without rowids each table is one b-tree keyed by
 // its names, so a write touches one tree, not a table and its index.
 constexpr char kSchema[] =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT "
+    "ROWID;"
     "CREATE TABLE IF NOT EXISTS saves(file TEXT NOT NULL, key TEXT NOT NULL, type INTEGER NOT NULL, value,"
     " kind INTEGER, PRIMARY KEY(file, key)) WITHOUT ROWID;";
 
@@ -100,8 +101,8 @@ Encoded Encode(const StoredValue& value) {
 std::optional<StoredValue> Decode(sqlite3_stmt* s, int typeCol, int valueCol, int kindCol) {
     const std::int64_t type = sqlite3_column_int64(s, typeCol);
     const int storage = sqlite3_column_type(s, valueCol);
-    const auto* blob = static_cast<const unsigned char*>(storage == SQLITE_BLOB ? sqlite3_column_blob(s, valueCol)
-                                                                                : nullptr);
+    const auto* blob = static_cast<const unsigned char*>(
+        storage == SQLITE_BLOB ? sqlite3_column_blob(s, valueCol) : nullptr);
     const auto size = static_cast<std::size_t>(sqlite3_column_bytes(s, valueCol));
     switch (type) {
         case static_cast<int>(ValueType::Int): {
@@ -131,8 +132,9 @@ std::optional<StoredValue> Decode(sqlite3_stmt* s, int typeCol, int valueCol, in
         }
         case static_cast<int>(ValueType::Color): {
             if (storage != SQLITE_BLOB || size != 16) return std::nullopt;
-            return StoredValue(Color{std::bit_cast<float>(GetU32(blob)), std::bit_cast<float>(GetU32(blob + 4)),
-                                     std::bit_cast<float>(GetU32(blob + 8)), std::bit_cast<float>(GetU32(blob + 12))});
+            return StoredValue(
+                Color{std::bit_cast<float>(GetU32(blob)), std::bit_cast<float>(GetU32(blob + 4)),
+                      std::bit_cast<float>(GetU32(blob + 8)), std::bit_cast<float>(GetU32(blob + 12))});
         }
         case static_cast<int>(ValueType::DateTime): {
             if (storage != SQLITE_INTEGER || kindCol < 0 || sqlite3_column_type(s, kindCol) != SQLITE_INTEGER)
@@ -176,14 +178,22 @@ void BindText(sqlite3_stmt* s, int index, std::string_view text) {
 void BindEncoded(sqlite3_stmt* s, int typeIndex, int valueIndex, int kindIndex, const Encoded& e) {
     sqlite3_bind_int(s, typeIndex, e.type);
     switch (e.storage) {
-        case SQLITE_INTEGER: sqlite3_bind_int64(s, valueIndex, e.integer); break;
-        case SQLITE_FLOAT: sqlite3_bind_double(s, valueIndex, e.real); break;
-        case SQLITE_TEXT: BindText(s, valueIndex, e.bytes); break;
+        case SQLITE_INTEGER:
+            sqlite3_bind_int64(s, valueIndex, e.integer);
+            break;
+        case SQLITE_FLOAT:
+            sqlite3_bind_double(s, valueIndex, e.real);
+            break;
+        case SQLITE_TEXT:
+            BindText(s, valueIndex, e.bytes);
+            break;
         case SQLITE_BLOB:
             // A string's data is never null, so an empty list is a zero-length blob, not NULL.
             sqlite3_bind_blob64(s, valueIndex, e.bytes.data(), e.bytes.size(), SQLITE_STATIC);
             break;
-        default: sqlite3_bind_null(s, valueIndex); break;
+        default:
+            sqlite3_bind_null(s, valueIndex);
+            break;
     }
     if (kindIndex > 0) {
         if (e.kind)
@@ -201,7 +211,7 @@ std::string ColumnString(sqlite3_stmt* s, int col) {
 
 // Resets a cached statement when a call is done with it, whichever way the call leaves.
 class Use {
-public:
+  public:
     explicit Use(sqlite3_stmt* s) : s_(s) {}
     ~Use() {
         sqlite3_reset(s_);
@@ -210,7 +220,7 @@ public:
     Use(const Use&) = delete;
     Use& operator=(const Use&) = delete;
 
-private:
+  private:
     sqlite3_stmt* s_;
 };
 
@@ -254,9 +264,12 @@ Failure Classify(int rc) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
         case SQLITE_NOMEM:
-        case SQLITE_INTERRUPT: return Failure::Unavailable;
-        case SQLITE_READONLY: return Failure::ReadOnly;
-        default: return Failure::Broken;
+        case SQLITE_INTERRUPT:
+            return Failure::Unavailable;
+        case SQLITE_READONLY:
+            return Failure::ReadOnly;
+        default:
+            return Failure::Broken;
     }
 }
 
@@ -295,8 +308,8 @@ struct Storage::Impl {
     ~Impl() { Close(); }
 
     void Finalize() {
-        for (sqlite3_stmt** s : {&prefGet, &prefSet, &prefDelete, &prefAll, &saveGet, &saveSet, &fileAny, &fileAll,
-                                 &fileKeys, &begin, &commit}) {
+        for (sqlite3_stmt** s : {&prefGet, &prefSet, &prefDelete, &prefAll, &saveGet, &saveSet, &fileAny,
+                                 &fileAll, &fileKeys, &begin, &commit}) {
             sqlite3_finalize(*s);
             *s = nullptr;
         }
@@ -332,7 +345,8 @@ struct Storage::Impl {
             {&commit, "COMMIT"},
         };
         for (const auto& entry : table) {
-            const int rc = sqlite3_prepare_v3(db, entry.sql, -1, SQLITE_PREPARE_PERSISTENT, entry.stmt, nullptr);
+            const int rc =
+                sqlite3_prepare_v3(db, entry.sql, -1, SQLITE_PREPARE_PERSISTENT, entry.stmt, nullptr);
             if (rc != SQLITE_OK) {
                 why = sqlite3_errmsg(db);
                 return rc;
@@ -391,8 +405,8 @@ struct Storage::Impl {
 // One try at opening `file` as our database, checked and ready.
 Attempt Storage::Impl::TryOpen() {
     Attempt a;
-    int rc =
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](int code, std::string why) {
         a.failure = Classify(code);
         a.why = std::move(why);
@@ -436,8 +450,8 @@ Attempt Storage::Impl::TryOpen() {
 
 // A store that lives for this run only, for when the file cannot be used at all.
 bool Storage::Impl::OpenInMemory(sqlite3* copyFrom) {
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         Close();
         return false;
     }
@@ -470,7 +484,8 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
         std::error_code ec;
         bool taken = std::filesystem::exists(std::filesystem::symlink_status(candidate, ec));
         for (std::string_view s : kSiblings)
-            taken = taken || std::filesystem::exists(std::filesystem::symlink_status(WithSuffix(candidate, s), ec));
+            taken = taken ||
+                    std::filesystem::exists(std::filesystem::symlink_status(WithSuffix(candidate, s), ec));
         if (!taken) return candidate;
     }
 }
@@ -618,14 +633,22 @@ bool Storage::HasKey(std::string_view key) const {
     return rc == SQLITE_ROW;
 }
 
-std::int32_t Storage::GetInt(std::string_view key, std::int32_t def) const { return impl_->PrefAs(key, def); }
-float Storage::GetFloat(std::string_view key, float def) const { return impl_->PrefAs(key, def); }
+std::int32_t Storage::GetInt(std::string_view key, std::int32_t def) const {
+    return impl_->PrefAs(key, def);
+}
+float Storage::GetFloat(std::string_view key, float def) const {
+    return impl_->PrefAs(key, def);
+}
 std::string Storage::GetString(std::string_view key, std::string_view def) const {
     return impl_->PrefAs(key, std::string(def));
 }
 
-void Storage::SetInt(std::string_view key, std::int32_t value) { impl_->SetPref(key, StoredValue(value)); }
-void Storage::SetFloat(std::string_view key, float value) { impl_->SetPref(key, StoredValue(value)); }
+void Storage::SetInt(std::string_view key, std::int32_t value) {
+    impl_->SetPref(key, StoredValue(value));
+}
+void Storage::SetFloat(std::string_view key, float value) {
+    impl_->SetPref(key, StoredValue(value));
+}
 void Storage::SetString(std::string_view key, std::string_view value) {
     impl_->SetPref(key, StoredValue(std::string(value)));
 }

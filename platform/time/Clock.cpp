@@ -11,7 +11,8 @@ using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, DateTime::kTicks
 
 DateTime SystemUtcNow() {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return {DateTime::kUnixEpochTicks + std::chrono::duration_cast<Ticks>(sinceEpoch).count(), DateTimeKind::Utc};
+    return {DateTime::kUnixEpochTicks + std::chrono::duration_cast<Ticks>(sinceEpoch).count(),
+            DateTimeKind::Utc};
 }
 
 // The zone's offset at a given moment, so that a moment and its offset never straddle a DST change.
@@ -27,7 +28,9 @@ std::time_t ToTimeT(const DateTime& utc) {
 
 }  // namespace
 
-DateTime SystemClock::UtcNow() const { return SystemUtcNow(); }
+DateTime SystemClock::UtcNow() const {
+    return SystemUtcNow();
+}
 
 DateTime SystemClock::Now() const {
     const DateTime utc = SystemUtcNow();
@@ -36,9 +39,13 @@ DateTime SystemClock::Now() const {
     return local;
 }
 
-int SystemClock::UtcOffsetSeconds() const { return OffsetAt(std::time(nullptr)); }
+int SystemClock::UtcOffsetSeconds() const {
+    return OffsetAt(std::time(nullptr));
+}
 
-ManualClock::ManualClock(DateTime utcNow, int utcOffsetSeconds) : offset_(utcOffsetSeconds) { SetUtcNow(utcNow); }
+ManualClock::ManualClock(DateTime utcNow, int utcOffsetSeconds) : offset_(utcOffsetSeconds) {
+    SetUtcNow(utcNow);
+}
 
 DateTime ManualClock::Now() const {
     DateTime local = now_.AddSeconds(offset_);

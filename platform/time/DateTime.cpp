@@ -44,7 +44,9 @@ constexpr Civil CivilFromDays(std::int64_t z) {
 static_assert(DaysFromCivil(1970, 1, 1) == 0);
 static_assert(DaysFromCivil(1, 1, 1) == -kEpochDays);
 
-constexpr bool IsLeap(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+constexpr bool IsLeap(std::int64_t y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 constexpr int DaysInMonth(std::int64_t y, int m) {
     constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -52,10 +54,16 @@ constexpr int DaysInMonth(std::int64_t y, int m) {
 }
 
 // Floor division, so that moments before a midnight belong to the day before it.
-constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
+constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
+}
 
-std::int64_t DayNumber(std::int64_t ticks) { return FloorDiv(ticks, DateTime::kTicksPerDay); }
-std::int64_t TicksOfDay(std::int64_t ticks) { return ticks - DayNumber(ticks) * DateTime::kTicksPerDay; }
+std::int64_t DayNumber(std::int64_t ticks) {
+    return FloorDiv(ticks, DateTime::kTicksPerDay);
+}
+std::int64_t TicksOfDay(std::int64_t ticks) {
+    return ticks - DayNumber(ticks) * DateTime::kTicksPerDay;
+}
 
 // Seconds become whole ticks, rounded; results past either end of the calendar stick to that end.
 std::int64_t AddTicks(std::int64_t ticks, double seconds) {
@@ -64,7 +72,8 @@ std::int64_t AddTicks(std::int64_t ticks, double seconds) {
     if (delta >= 4e18) return kMaxTicks;  // further than the whole calendar
     if (delta <= -4e18) return 0;
     std::int64_t result;
-    if (__builtin_add_overflow(ticks, static_cast<std::int64_t>(delta), &result)) return delta > 0 ? kMaxTicks : 0;
+    if (__builtin_add_overflow(ticks, static_cast<std::int64_t>(delta), &result))
+        return delta > 0 ? kMaxTicks : 0;
     return std::clamp<std::int64_t>(result, 0, kMaxTicks);
 }
 
@@ -94,7 +103,8 @@ DateTime DateTime::FromUnixSeconds(double seconds, DateTimeKind kind) {
     return {AddTicks(kUnixEpochTicks, seconds), kind};
 }
 
-DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind) {
+DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second,
+                             DateTimeKind kind) {
     const std::int64_t days = DaysFromCivil(year, month, day) + kEpochDays;
     const std::int64_t secs = static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second;
     return {days * kTicksPerDay + secs * kTicksPerSecond, kind};
@@ -144,7 +154,8 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
     if (pos < text.size() && text[pos] == ':') ++pos;
     if (!Digits(text, pos, 2, offMinutes) || pos != text.size() || offHours > 23 || offMinutes > 59)
         return std::nullopt;
-    const std::int64_t offset = (static_cast<std::int64_t>(offHours) * 3600 + offMinutes * 60) * kTicksPerSecond;
+    const std::int64_t offset =
+        (static_cast<std::int64_t>(offHours) * 3600 + offMinutes * 60) * kTicksPerSecond;
     // Wall time minus its offset is the UTC moment.
     result.ticks += zone == '+' ? -offset : offset;
     result.kind = DateTimeKind::Utc;
@@ -156,18 +167,32 @@ double DateTime::ToUnixSeconds() const {
     return static_cast<double>(ticks - kUnixEpochTicks) / static_cast<double>(kTicksPerSecond);
 }
 
-DateTime DateTime::AddSeconds(double seconds) const { return {AddTicks(ticks, seconds), kind}; }
+DateTime DateTime::AddSeconds(double seconds) const {
+    return {AddTicks(ticks, seconds), kind};
+}
 
 double DateTime::SecondsSince(const DateTime& earlier) const {
     return static_cast<double>(ticks - earlier.ticks) / static_cast<double>(kTicksPerSecond);
 }
 
-int DateTime::Year() const { return static_cast<int>(CivilFromDays(DayNumber(ticks) - kEpochDays).year); }
-int DateTime::Month() const { return CivilFromDays(DayNumber(ticks) - kEpochDays).month; }
-int DateTime::Day() const { return CivilFromDays(DayNumber(ticks) - kEpochDays).day; }
-int DateTime::Hour() const { return static_cast<int>(TicksOfDay(ticks) / (3600 * kTicksPerSecond)); }
-int DateTime::Minute() const { return static_cast<int>(TicksOfDay(ticks) / (60 * kTicksPerSecond) % 60); }
-int DateTime::Second() const { return static_cast<int>(TicksOfDay(ticks) / kTicksPerSecond % 60); }
+int DateTime::Year() const {
+    return static_cast<int>(CivilFromDays(DayNumber(ticks) - kEpochDays).year);
+}
+int DateTime::Month() const {
+    return CivilFromDays(DayNumber(ticks) - kEpochDays).month;
+}
+int DateTime::Day() const {
+    return CivilFromDays(DayNumber(ticks) - kEpochDays).day;
+}
+int DateTime::Hour() const {
+    return static_cast<int>(TicksOfDay(ticks) / (3600 * kTicksPerSecond));
+}
+int DateTime::Minute() const {
+    return static_cast<int>(TicksOfDay(ticks) / (60 * kTicksPerSecond) % 60);
+}
+int DateTime::Second() const {
+    return static_cast<int>(TicksOfDay(ticks) / kTicksPerSecond % 60);
+}
 
 std::string DateTime::ToIso8601() const {
     const Civil date = CivilFromDays(DayNumber(ticks) - kEpochDays);
@@ -175,8 +200,9 @@ std::string DateTime::ToIso8601() const {
     const auto secs = static_cast<int>(ofDay / kTicksPerSecond);
     const auto fraction = static_cast<int>(ofDay % kTicksPerSecond);
     char buf[48];
-    int n = std::snprintf(buf, sizeof buf, "%04lld-%02d-%02dT%02d:%02d:%02d", static_cast<long long>(date.year),
-                          date.month, date.day, secs / 3600, secs / 60 % 60, secs % 60);
+    int n =
+        std::snprintf(buf, sizeof buf, "%04lld-%02d-%02dT%02d:%02d:%02d", static_cast<long long>(date.year),
+                      date.month, date.day, secs / 3600, secs / 60 % 60, secs % 60);
     if (fraction != 0) n += std::snprintf(buf + n, sizeof buf - n, ".%07d", fraction);
     std::string out(buf, static_cast<std::size_t>(n));
     if (kind == DateTimeKind::Utc) out += 'Z';

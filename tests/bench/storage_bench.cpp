@@ -25,7 +25,7 @@ using purr::platform::StoredValue;
 constexpr int kKeyCount = 1000;
 
 class BenchFolder {
-public:
+  public:
     BenchFolder() {
         static std::atomic<int> counter{0};
         const char* env = std::getenv("PURR_BENCH_DIR");
@@ -39,7 +39,7 @@ public:
     }
     fs::path Db() const { return path_ / "bench.db"; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -85,10 +85,11 @@ void BM_SqliteUpsert(benchmark::State& state) {
     BenchFolder folder;
     sqlite3* db = nullptr;
     if (sqlite3_open(folder.Db().c_str(), &db) != SQLITE_OK ||
-        sqlite3_exec(db,
-                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                     "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;",
-                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(
+            db,
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+            "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;",
+            nullptr, nullptr, nullptr) != SQLITE_OK) {
         state.SkipWithError(sqlite3_errmsg(db));
         sqlite3_close(db);
         return;

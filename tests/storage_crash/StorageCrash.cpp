@@ -58,23 +58,31 @@ struct Op {
 
 const char* const kSaveFiles[] = {"General.kv3", "C0.kv3", "C1.kv3", "HaveHat.kv3"};
 const char* const kSaveKeys[] = {"Exp", "Sex", "Name", "NameColor", "Time", "GotActions", "Serifs", "Col_F"};
-const char* const kPrefKeys[] = {"COIN", "HEART", "CAT_INDEX_LAST", "VOL_MUSIC", "PLAYER_ID", "GOT_BONUS_DATE"};
+const char* const kPrefKeys[] = {"COIN",      "HEART",     "CAT_INDEX_LAST",
+                                 "VOL_MUSIC", "PLAYER_ID", "GOT_BONUS_DATE"};
 
 // A saved value of the type that key `k` holds, made from the number `v`.
 StoredValue SaveValue(int k, std::int64_t v) {
     const auto i = static_cast<std::int32_t>(v % 2'000'000'000);
     switch (k) {
-        case 1: return v % 2 == 1;
-        case 2: return std::string(v % 3 == 0 ? "ミケ " : "Max ") + std::to_string(v);
-        case 3: return Color{static_cast<float>(i % 1000) / 8, 0.5f, -static_cast<float>(i % 77), 1.0f};
-        case 4: return DateTime{639'335'268'000'000'000 + v * 7919, v % 2 ? DateTimeKind::Local : DateTimeKind::Utc};
-        case 5: return std::vector<std::int32_t>(static_cast<std::size_t>(v % 4), i);
+        case 1:
+            return v % 2 == 1;
+        case 2:
+            return std::string(v % 3 == 0 ? "ミケ " : "Max ") + std::to_string(v);
+        case 3:
+            return Color{static_cast<float>(i % 1000) / 8, 0.5f, -static_cast<float>(i % 77), 1.0f};
+        case 4:
+            return DateTime{639'335'268'000'000'000 + v * 7919,
+                            v % 2 ? DateTimeKind::Local : DateTimeKind::Utc};
+        case 5:
+            return std::vector<std::int32_t>(static_cast<std::size_t>(v % 4), i);
         case 6: {
             std::vector<std::string> list;
             for (int n = 0; n < v % 4; ++n) list.push_back(n == 1 ? "" : "line " + std::to_string(v + n));
             return list;
         }
-        default: return i;
+        default:
+            return i;
     }
 }
 
@@ -92,7 +100,7 @@ constexpr Mix kMixes[] = {
 
 // The same seed gives the child and the parent the same operations.
 class OpStream {
-public:
+  public:
     OpStream(std::uint64_t seed, std::int64_t valueBase, const Mix& mix)
         : gen_(seed), valueBase_(valueBase), mix_(mix) {}
 
@@ -118,7 +126,7 @@ public:
         return {Op::Flush, "", "", {}};
     }
 
-private:
+  private:
     std::mt19937_64 gen_;
     std::int64_t valueBase_;
     Mix mix_;
@@ -127,13 +135,20 @@ private:
 
 std::string Describe(const Op& op) {
     switch (op.kind) {
-        case Op::SetInt: return "pref " + op.key + " " + std::to_string(std::get<std::int32_t>(op.value));
-        case Op::SetFloat: return "pref " + op.key + " " + std::to_string(std::get<float>(op.value));
-        case Op::SetString: return "pref " + op.key + " " + std::get<std::string>(op.value);
-        case Op::DeleteKey: return "delete " + op.key;
-        case Op::Save: return "save " + op.file + " " + op.key + " type " + std::to_string(op.value.index());
-        case Op::EndFrame: return "end-frame";
-        case Op::Flush: return "flush";
+        case Op::SetInt:
+            return "pref " + op.key + " " + std::to_string(std::get<std::int32_t>(op.value));
+        case Op::SetFloat:
+            return "pref " + op.key + " " + std::to_string(std::get<float>(op.value));
+        case Op::SetString:
+            return "pref " + op.key + " " + std::get<std::string>(op.value);
+        case Op::DeleteKey:
+            return "delete " + op.key;
+        case Op::Save:
+            return "save " + op.file + " " + op.key + " type " + std::to_string(op.value.index());
+        case Op::EndFrame:
+            return "end-frame";
+        case Op::Flush:
+            return "flush";
     }
     return "?";
 }
@@ -147,11 +162,18 @@ struct State {
         switch (op.kind) {
             case Op::SetInt:
             case Op::SetFloat:
-            case Op::SetString: prefs[op.key] = op.value; break;
-            case Op::DeleteKey: prefs.erase(op.key); break;
-            case Op::Save: saves[{op.file, op.key}] = op.value; break;
+            case Op::SetString:
+                prefs[op.key] = op.value;
+                break;
+            case Op::DeleteKey:
+                prefs.erase(op.key);
+                break;
+            case Op::Save:
+                saves[{op.file, op.key}] = op.value;
+                break;
             case Op::EndFrame:
-            case Op::Flush: break;
+            case Op::Flush:
+                break;
         }
     }
     std::size_t Size() const { return prefs.size() + saves.size(); }
@@ -197,7 +219,8 @@ void WriteLine(int fd, const std::string& line) {
     }
 }
 
-[[noreturn]] void RunChild(const fs::path& db, std::uint64_t seed, std::int64_t valueBase, const Mix& mix, int out) {
+[[noreturn]] void RunChild(const fs::path& db, std::uint64_t seed, std::int64_t valueBase, const Mix& mix,
+                           int out) {
     Storage s(db);
     WriteLine(out, s.MovedAsideTo().empty() ? "open" : "moved " + s.MovedAsideTo().string());
     OpStream ops(seed, valueBase, mix);
@@ -206,13 +229,27 @@ void WriteLine(int fd, const std::string& line) {
         const Op op = ops.Next();
         WriteLine(out, "op " + std::to_string(i) + " " + Describe(op));
         switch (op.kind) {
-            case Op::SetInt: s.SetInt(op.key, std::get<std::int32_t>(op.value)); break;
-            case Op::SetFloat: s.SetFloat(op.key, std::get<float>(op.value)); break;
-            case Op::SetString: s.SetString(op.key, std::get<std::string>(op.value)); break;
-            case Op::DeleteKey: s.DeleteKey(op.key); break;
-            case Op::Save: s.Save(op.file, op.key, op.value); break;
-            case Op::EndFrame: s.EndFrame(); break;
-            case Op::Flush: s.Flush(); break;
+            case Op::SetInt:
+                s.SetInt(op.key, std::get<std::int32_t>(op.value));
+                break;
+            case Op::SetFloat:
+                s.SetFloat(op.key, std::get<float>(op.value));
+                break;
+            case Op::SetString:
+                s.SetString(op.key, std::get<std::string>(op.value));
+                break;
+            case Op::DeleteKey:
+                s.DeleteKey(op.key);
+                break;
+            case Op::Save:
+                s.Save(op.file, op.key, op.value);
+                break;
+            case Op::EndFrame:
+                s.EndFrame();
+                break;
+            case Op::Flush:
+                s.Flush();
+                break;
         }
         if (op.Commits()) WriteLine(out, "durable " + std::to_string(i));
     }
@@ -251,10 +288,12 @@ Report KillAfter(pid_t child, int in, std::chrono::microseconds delay) {
     char buf[65536];
     const auto deadline = std::chrono::steady_clock::now() + delay;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd p{in, POLLIN, 0};
-        timespec ts{static_cast<time_t>(left.count() / 1'000'000), static_cast<long>(left.count() % 1'000'000) * 1000};
+        timespec ts{static_cast<time_t>(left.count() / 1'000'000),
+                    static_cast<long>(left.count() % 1'000'000) * 1000};
         if (::ppoll(&p, 1, &ts, nullptr) > 0) {
             const ssize_t n = ::read(in, buf, sizeof buf);
             if (n > 0) consume(buf, static_cast<std::size_t>(n));
@@ -340,7 +379,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Options& o = *options;
-    const fs::path base = fs::temp_directory_path() / ("purrloft-storage-crash-" + std::to_string(::getpid()));
+    const fs::path base =
+        fs::temp_directory_path() / ("purrloft-storage-crash-" + std::to_string(::getpid()));
     fs::remove_all(base);
     fs::create_directories(base);
     const fs::path shared = base / "shared" / "purrloft.db";
@@ -361,7 +401,8 @@ int main(int argc, char** argv) {
         const Mix& mix = kMixes[(round / 2) % std::size(kMixes)];
         // A fifth of the kills land in the first two milliseconds, around the opening.
         const long limit = delays() % 5 == 0 ? std::min(2'000L, o.maxDelayUs) : o.maxDelayUs;
-        const auto delay = std::chrono::microseconds(static_cast<long>(delays() % static_cast<unsigned long>(limit + 1)));
+        const auto delay =
+            std::chrono::microseconds(static_cast<long>(delays() % static_cast<unsigned long>(limit + 1)));
         const fs::path roundDir = base / ("round-" + std::to_string(round));
         const fs::path db = reuse ? shared : roundDir / "purrloft.db";
 
@@ -415,8 +456,8 @@ int main(int argc, char** argv) {
             got = ReadState(s);
         }
         if (!(got == durable) && !(inCommit && got == *inCommit)) {
-            problems.push_back("content is not the durable state (first difference: " +
-                               FirstDifference(durable, got) + ")");
+            problems.push_back(
+                "content is not the durable state (first difference: " + FirstDifference(durable, got) + ")");
         }
 
         checked += static_cast<std::int64_t>(durable.Size());
@@ -427,10 +468,12 @@ int main(int argc, char** argv) {
             if (!o.keep) fs::remove_all(roundDir);
         } else {
             ++failed;
-            std::printf("round %ld FAILED (%s db, kill after %lld us, last op %lld, last durable %lld), kept in %s:\n",
-                        round, reuse ? "shared" : "fresh", static_cast<long long>(delay.count()),
-                        static_cast<long long>(report.lastOp), static_cast<long long>(report.lastDurable),
-                        roundDir.c_str());
+            std::printf(
+                "round %ld FAILED (%s db, kill after %lld us, last op %lld, last durable %lld), kept in "
+                "%s:\n",
+                round, reuse ? "shared" : "fresh", static_cast<long long>(delay.count()),
+                static_cast<long long>(report.lastOp), static_cast<long long>(report.lastDurable),
+                roundDir.c_str());
             for (const std::string& p : problems) std::printf("  %s\n", p.c_str());
             if (reuse) {
                 // Go on from what is there, so that one failure is not reported again each round.
@@ -444,10 +487,11 @@ int main(int argc, char** argv) {
     // Rounds that all die before the first durable write would prove nothing.
     const bool meaningful = durableOps > 0;
     if (!meaningful) std::printf("no operation became durable in any round: the kills come too early\n");
-    std::printf("storage crash test: %ld rounds, %lld saves checked (%lld durable operations): %ld passed, %ld failed"
-                " (%.1f s)\n",
-                o.rounds, static_cast<long long>(checked), static_cast<long long>(durableOps), passed, failed,
-                seconds);
+    std::printf(
+        "storage crash test: %ld rounds, %lld saves checked (%lld durable operations): %ld passed, %ld failed"
+        " (%.1f s)\n",
+        o.rounds, static_cast<long long>(checked), static_cast<long long>(durableOps), passed, failed,
+        seconds);
     if (failed == 0 && !o.keep) fs::remove_all(base);
     return failed == 0 && meaningful ? 0 : 1;
 }

@@ -58,34 +58,51 @@ bool SameBits(const StoredValue& a, const StoredValue& b) {
 // Reads a key back through the loader of type `t`, with defaults no stored value in these tests uses.
 StoredValue LoadAs(const Storage& s, ValueType t, std::string_view file, std::string_view key) {
     switch (t) {
-        case ValueType::Int: return s.LoadInt(file, key, -777);
-        case ValueType::Float: return s.LoadFloat(file, key, -7.75f);
-        case ValueType::String: return s.LoadString(file, key, "default");
-        case ValueType::Bool: return s.LoadBool(file, key, false);
-        case ValueType::Color: return s.LoadColor(file, key, Color{0.25f, 0.5f, 0.75f, 0.125f});
-        case ValueType::DateTime: return s.LoadDateTime(file, key, DateTime{12345, DateTimeKind::Local});
-        case ValueType::IntList: return s.LoadIntList(file, key, {-7, 7});
-        case ValueType::StringList: return s.LoadStringList(file, key, {"default"});
+        case ValueType::Int:
+            return s.LoadInt(file, key, -777);
+        case ValueType::Float:
+            return s.LoadFloat(file, key, -7.75f);
+        case ValueType::String:
+            return s.LoadString(file, key, "default");
+        case ValueType::Bool:
+            return s.LoadBool(file, key, false);
+        case ValueType::Color:
+            return s.LoadColor(file, key, Color{0.25f, 0.5f, 0.75f, 0.125f});
+        case ValueType::DateTime:
+            return s.LoadDateTime(file, key, DateTime{12345, DateTimeKind::Local});
+        case ValueType::IntList:
+            return s.LoadIntList(file, key, {-7, 7});
+        case ValueType::StringList:
+            return s.LoadStringList(file, key, {"default"});
     }
     return {};
 }
 
 StoredValue DefaultOf(ValueType t) {
     switch (t) {
-        case ValueType::Int: return std::int32_t{-777};
-        case ValueType::Float: return -7.75f;
-        case ValueType::String: return std::string("default");
-        case ValueType::Bool: return false;
-        case ValueType::Color: return Color{0.25f, 0.5f, 0.75f, 0.125f};
-        case ValueType::DateTime: return DateTime{12345, DateTimeKind::Local};
-        case ValueType::IntList: return std::vector<std::int32_t>{-7, 7};
-        case ValueType::StringList: return std::vector<std::string>{"default"};
+        case ValueType::Int:
+            return std::int32_t{-777};
+        case ValueType::Float:
+            return -7.75f;
+        case ValueType::String:
+            return std::string("default");
+        case ValueType::Bool:
+            return false;
+        case ValueType::Color:
+            return Color{0.25f, 0.5f, 0.75f, 0.125f};
+        case ValueType::DateTime:
+            return DateTime{12345, DateTimeKind::Local};
+        case ValueType::IntList:
+            return std::vector<std::int32_t>{-7, 7};
+        case ValueType::StringList:
+            return std::vector<std::string>{"default"};
     }
     return {};
 }
 
-constexpr ValueType kAllTypes[] = {ValueType::Int,   ValueType::Float,    ValueType::String,  ValueType::Bool,
-                                   ValueType::Color, ValueType::DateTime, ValueType::IntList, ValueType::StringList};
+constexpr ValueType kAllTypes[] = {ValueType::Int,     ValueType::Float,     ValueType::String,
+                                   ValueType::Bool,    ValueType::Color,     ValueType::DateTime,
+                                   ValueType::IntList, ValueType::StringList};
 
 std::string Describe(const StoredValue& v) {
     std::ostringstream out;
@@ -162,7 +179,7 @@ std::vector<StoredValue> EdgeValues() {
 }
 
 class StorageTest : public ::testing::Test {
-protected:
+  protected:
     fs::path Db() const { return folder.Path() / "data" / "purrloft.db"; }
     TempFolder folder;
 };
@@ -183,7 +200,8 @@ TEST_F(StorageTest, EveryTypeSurvivesCloseAndReopen) {
             const std::size_t i = std::stoul(key.substr(1)) - 1000;
             ASSERT_LT(i, values.size());
             EXPECT_EQ(file, fileOf(i));
-            EXPECT_TRUE(SameBits(value, values[i])) << Describe(values[i]) << " came back as " << Describe(value);
+            EXPECT_TRUE(SameBits(value, values[i]))
+                << Describe(values[i]) << " came back as " << Describe(value);
             ++listed;
         }
     }
@@ -218,9 +236,15 @@ TEST_F(StorageTest, PreferencesOfEveryKindSurviveReopen) {
         EXPECT_TRUE(SameBits(all[i].second, prefs[i].second)) << Describe(prefs[i].second);
         const StoredValue& v = prefs[i].second;
         const std::string& key = prefs[i].first;
-        if (const auto* n = std::get_if<std::int32_t>(&v)) { EXPECT_EQ(s.GetInt(key, 99), *n); }
-        if (const auto* f = std::get_if<float>(&v)) { EXPECT_TRUE(SameBits(s.GetFloat(key, 9.5f), *f)); }
-        if (const auto* str = std::get_if<std::string>(&v)) { EXPECT_EQ(s.GetString(key, "def"), *str); }
+        if (const auto* n = std::get_if<std::int32_t>(&v)) {
+            EXPECT_EQ(s.GetInt(key, 99), *n);
+        }
+        if (const auto* f = std::get_if<float>(&v)) {
+            EXPECT_TRUE(SameBits(s.GetFloat(key, 9.5f), *f));
+        }
+        if (const auto* str = std::get_if<std::string>(&v)) {
+            EXPECT_EQ(s.GetString(key, "def"), *str);
+        }
     }
 }
 
@@ -395,7 +419,8 @@ TEST_F(StorageTest, OddKeysAndNamesAreStoredLiterally) {
 }
 
 TEST_F(StorageTest, DumpsComeSortedWhateverTheWritingOrder) {
-    std::vector<std::string> keys = {"b", "a", "B", "C10.kv3", "C2.kv3", "é", "z", "Z", "", "aa", "\x7f", "🐱"};
+    std::vector<std::string> keys = {"b", "a", "B", "C10.kv3", "C2.kv3", "é",
+                                     "z", "Z", "",  "aa",      "\x7f",   "🐱"};
     std::mt19937 gen(7);
     std::shuffle(keys.begin(), keys.end(), gen);
     Storage s(Db());
@@ -421,13 +446,15 @@ TEST_F(StorageTest, DumpsComeSortedWhateverTheWritingOrder) {
 // A real store with enough rows to span many pages, closed cleanly.
 void MakeRealStore(const fs::path& db) {
     Storage s(db);
-    for (int i = 0; i < 400; ++i) s.Save("C" + std::to_string(i % 7) + ".kv3", "k" + std::to_string(i), std::string(300, 'p'));
+    for (int i = 0; i < 400; ++i)
+        s.Save("C" + std::to_string(i % 7) + ".kv3", "k" + std::to_string(i), std::string(300, 'p'));
     for (int i = 0; i < 50; ++i) s.SetInt("P" + std::to_string(i), i);
 }
 
 std::size_t PageSize(const fs::path& db) {
     const std::string head = ReadBytes(db).substr(0, 18);
-    const std::size_t size = (static_cast<unsigned char>(head[16]) << 8) | static_cast<unsigned char>(head[17]);
+    const std::size_t size =
+        (static_cast<unsigned char>(head[16]) << 8) | static_cast<unsigned char>(head[17]);
     return size == 1 ? 65536 : size;
 }
 
@@ -471,8 +498,8 @@ const BrokenCase kBroken[] = {
          sqlite3* raw = nullptr;
          ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
          sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-         sqlite3_exec(raw, "PRAGMA journal_mode=WAL; CREATE TABLE extra(x); INSERT INTO extra VALUES(1);", nullptr,
-                      nullptr, nullptr);
+         sqlite3_exec(raw, "PRAGMA journal_mode=WAL; CREATE TABLE extra(x); INSERT INTO extra VALUES(1);",
+                      nullptr, nullptr, nullptr);
          sqlite3_close(raw);
          ASSERT_TRUE(fs::exists(db.string() + "-wal"));
      }},
@@ -480,8 +507,8 @@ const BrokenCase kBroken[] = {
      [](const fs::path& db) {
          sqlite3* raw = nullptr;
          ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
-         sqlite3_exec(raw, "CREATE TABLE prefs(name, score); INSERT INTO prefs VALUES('x', 1);", nullptr, nullptr,
-                      nullptr);
+         sqlite3_exec(raw, "CREATE TABLE prefs(name, score); INSERT INTO prefs VALUES('x', 1);", nullptr,
+                      nullptr, nullptr);
          sqlite3_close(raw);
      }},
 };
@@ -512,7 +539,9 @@ TEST_F(StorageTest, BrokenDatabaseIsMovedAsideUntouchedAndTheGameStartsFresh) {
         EXPECT_EQ(aside.parent_path(), db.parent_path());
         EXPECT_TRUE(std::regex_match(aside.filename().string(), asideName)) << aside;
         EXPECT_EQ(ReadBytes(aside), original);
-        if (hadWal) { EXPECT_EQ(ReadBytes(aside.string() + "-wal"), originalWal); }
+        if (hadWal) {
+            EXPECT_EQ(ReadBytes(aside.string() + "-wal"), originalWal);
+        }
 
         Storage again(db);
         EXPECT_TRUE(again.MovedAsideTo().empty());
@@ -576,18 +605,18 @@ TEST_F(StorageTest, UnreadableStoredValuesGiveDefaults) {
         const char* value;  // an SQL literal, fixed by this test
         const char* kind;
     } const tampered[] = {
-        {6, "x'0102030405'", "NULL"},                 // int list of 5 bytes
-        {7, "x'e8030000616263'", "NULL"},             // string of 1000 bytes with 3 there
-        {7, "x'0100'", "NULL"},                       // length cut short
+        {6, "x'0102030405'", "NULL"},                      // int list of 5 bytes
+        {7, "x'e8030000616263'", "NULL"},                  // string of 1000 bytes with 3 there
+        {7, "x'0100'", "NULL"},                            // length cut short
         {4, "x'000000000000000000000000000000'", "NULL"},  // colour of 15 bytes
-        {0, "1099511627776", "NULL"},                 // beyond 32 bits
-        {0, "'12'", "NULL"},                          // text where a number belongs
-        {1, "1e300", "NULL"},                         // beyond a float
-        {3, "2", "NULL"},                             // neither true nor false
-        {5, "100", "NULL"},                           // date-time without its kind
-        {5, "100", "7"},                              // unknown kind
-        {2, "x'414243'", "NULL"},                     // string as a blob
-        {99, "1", "NULL"},                            // unknown type
+        {0, "1099511627776", "NULL"},                      // beyond 32 bits
+        {0, "'12'", "NULL"},                               // text where a number belongs
+        {1, "1e300", "NULL"},                              // beyond a float
+        {3, "2", "NULL"},                                  // neither true nor false
+        {5, "100", "NULL"},                                // date-time without its kind
+        {5, "100", "7"},                                   // unknown kind
+        {2, "x'414243'", "NULL"},                          // string as a blob
+        {99, "1", "NULL"},                                 // unknown type
     };
     {
         sqlite3* raw = nullptr;
@@ -598,7 +627,8 @@ TEST_F(StorageTest, UnreadableStoredValuesGiveDefaults) {
                                     tampered[i].value + ", " + tampered[i].kind + ")";
             ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         }
-        ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO prefs VALUES('BAD', 0, 'x')", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO prefs VALUES('BAD', 0, 'x')", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
         sqlite3_close(raw);
     }
     Storage s(Db());
@@ -606,7 +636,8 @@ TEST_F(StorageTest, UnreadableStoredValuesGiveDefaults) {
                   for (std::size_t i = 0; i < std::size(tampered); ++i) {
                       const std::string key = "bad" + std::to_string(i);
                       EXPECT_TRUE(s.Exists("C0.kv3", key));
-                      for (ValueType t : kAllTypes) EXPECT_EQ(LoadAs(s, t, "C0.kv3", key), DefaultOf(t)) << key;
+                      for (ValueType t : kAllTypes)
+                          EXPECT_EQ(LoadAs(s, t, "C0.kv3", key), DefaultOf(t)) << key;
                   }
                   EXPECT_EQ(s.GetInt("BAD", 3), 3);
                   // The dump lists what it can read and leaves the rest out.
@@ -629,7 +660,8 @@ TEST_F(StorageTest, DatabaseBreakingWhileInUseGivesDefaults) {
         // Another writer touches the database so that this one rereads the pages it holds...
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(Db().c_str(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO prefs VALUES('X', 0, 1)", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO prefs VALUES('X', 0, 1)", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
         // ...which the disk has meanwhile spoilt.
         SmashPages(Db());
         EXPECT_EQ(StorageLogLines([&] {
@@ -701,13 +733,15 @@ TEST_F(StorageTest, UnusablePathRunsOnMemoryAndLeavesTheFilesAlone) {
         for (const auto& entry : fs::recursive_directory_iterator(root.Path())) left.push_back(entry.path());
         std::sort(left.begin(), left.end());
         for (const fs::path& p : left)
-            if (fs::is_regular_file(p)) { EXPECT_EQ(ReadBytes(p), "keep") << p; }
+            if (fs::is_regular_file(p)) {
+                EXPECT_EQ(ReadBytes(p), "keep") << p;
+            }
     }
 }
 
 // Makes a file unwritable even for root (immutable), undone on scope exit.
 class Unwritable {
-public:
+  public:
     explicit Unwritable(const fs::path& p) : path_(p) {
         fd_ = ::open(p.c_str(), O_RDONLY);
         int flags = 0;
@@ -731,7 +765,7 @@ public:
     // Whether writing really fails now (root ignores permission bits).
     bool Holds() const { return ::access(path_.c_str(), W_OK) != 0 || immutable_; }
 
-private:
+  private:
     fs::path path_;
     int fd_ = -1;
     bool immutable_ = false;

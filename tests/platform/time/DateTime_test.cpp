@@ -116,7 +116,8 @@ TEST(DateTimeIso8601, ParsesZonesAndFractions) {
         {"2026-12-22T09:00:00+00:00", Civil(2026, 12, 22, 9, 0, 0), "2026-12-22T09:00:00Z"},
         {"2026-01-01T00:00:00.5Z", Civil(2026, 1, 1, 0, 0, 0, 5'000'000), "2026-01-01T00:00:00.5000000Z"},
         {"2026-01-01T00:00:00.0000001Z", Civil(2026, 1, 1, 0, 0, 0, 1), "2026-01-01T00:00:00.0000001Z"},
-        {"2000-02-29T23:59:59.9999999Z", Civil(2000, 2, 29, 23, 59, 59, 9'999'999), "2000-02-29T23:59:59.9999999Z"},
+        {"2000-02-29T23:59:59.9999999Z", Civil(2000, 2, 29, 23, 59, 59, 9'999'999),
+         "2000-02-29T23:59:59.9999999Z"},
         {"2026-06-01T12:00:00", Civil(2026, 6, 1, 12, 0, 0, 0, DateTimeKind::Local), "2026-06-01T12:00:00"},
         {"2026-06-01t12:00:00z", Civil(2026, 6, 1, 12, 0, 0), "2026-06-01T12:00:00Z"},
         {"0001-01-01T00:00:00Z", DateTime{0}, "0001-01-01T00:00:00Z"},
@@ -192,7 +193,8 @@ TEST(DateTimeArithmetic, UnixSecondsAndSteps) {
         {Civil(2024, 2, 28, 12, 0, 0), 86400.0, Civil(2024, 2, 29, 12, 0, 0)},
         {Civil(2026, 3, 1, 0, 0, 0), -1e-7, Civil(2026, 2, 28, 23, 59, 59, 9'999'999)},
         {Civil(2026, 1, 1, 0, 0, 0), 0.1, Civil(2026, 1, 1, 0, 0, 0, 1'000'000)},
-        {Civil(2026, 1, 1, 0, 0, 0, 0, DateTimeKind::Local), 3600.0, Civil(2026, 1, 1, 1, 0, 0, 0, DateTimeKind::Local)},
+        {Civil(2026, 1, 1, 0, 0, 0, 0, DateTimeKind::Local), 3600.0,
+         Civil(2026, 1, 1, 1, 0, 0, 0, DateTimeKind::Local)},
         // Past the ends of the calendar a moment sticks to the end.
         {DateTime{10}, -1.0, DateTime{0}},
         {DateTime{kMaxTicks - 10}, 1.0, DateTime{kMaxTicks}},
@@ -225,7 +227,7 @@ TEST(ManualClock, LocalTimeIsUtcPlusItsOffset) {
 
 // Restores the process's time zone after a case changes it.
 class ScopedTimeZone {
-public:
+  public:
     explicit ScopedTimeZone(const char* tz) {
         if (const char* old = std::getenv("TZ")) old_ = old;
         setenv("TZ", tz, 1);
@@ -239,7 +241,7 @@ public:
         tzset();
     }
 
-private:
+  private:
     std::optional<std::string> old_;
 };
 
