@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "content/Scenes.h"
+#include "content/items/Items.h"
 #include "core/ProcessState.h"
 #include "core/TransData.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/storage/LegacyStoreFile.h"
 #include "platform/storage/Stores.h"
 
 namespace purr {
@@ -22,6 +24,11 @@ GameHost::GameHost(platform::Clock& clock, GameOptions options)
 
     storage_ = std::make_unique<platform::Storage>(Device::DataFolder() / kDatabaseName);
     platform::Stores::SetCurrent(storage_.get());
+    // The first version's saves, for the conversion at boot; a test may have put its own reader in.
+    legacy_ = std::make_unique<platform::LegacyStoreFile>(Device::DataFolder());
+    if (dynamic_cast<const platform::NullLegacyStore*>(&platform::Stores::Legacy()))
+        platform::Stores::SetLegacy(legacy_.get());
+    RegisterItemRecords();
 
     std::uint64_t seed = options.seed;
     if (seed == 0) seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -36,6 +43,7 @@ GameHost::GameHost(platform::Clock& clock, GameOptions options)
 GameHost::~GameHost() {
     engine_.reset();  // scenes go first: their OnDestroy may still write
     storage_->Flush();
+    if (&platform::Stores::Legacy() == legacy_.get()) platform::Stores::SetLegacy(nullptr);
     if (platform::Stores::HasCurrent() && &platform::Stores::Current() == storage_.get())
         platform::Stores::SetCurrent(nullptr);
     storage_.reset();

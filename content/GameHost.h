@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/scene/Engine.h"
+#include "platform/storage/LegacyStoreFile.h"
 #include "platform/storage/Storage.h"
 #include "platform/time/Clock.h"
 
@@ -53,6 +54,7 @@ private:
     platform::ManualClock* manual_;
     double clockCarryTicks_ = 0;
     std::unique_ptr<platform::Storage> storage_;
+    std::unique_ptr<platform::LegacyStoreFile> legacy_;
     std::unique_ptr<platform::Engine> engine_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/diag/EventLog.h"
 #include "platform/device/Device.h"
+#include "platform/storage/LegacyStoreFile.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Widget.h"
 
@@ -195,6 +196,16 @@ bool Sim::RunStep(const json& step, std::ostream& out, std::ostream& errors) {
         auto value = StoredValueFromJson(arg[2]);
         if (!value) return errors << "save: cannot store " << arg[2].dump() << "\n", false;
         WithStorage([&](Storage& s) { s.Save(arg[0].get<std::string>(), arg[1].get<std::string>(), *value); });
+    } else if (verb == "legacy") {
+        // An old version's save, laid down for the conversion at the next boot.
+        if (!arg.is_array() || arg.size() != 2 || !arg[0].is_string())
+            return errors << "legacy takes [\"File?tag=Key\", value]\n", false;
+        auto value = StoredValueFromJson(arg[1]);
+        if (!value) return errors << "legacy: cannot store " << arg[1].dump() << "\n", false;
+        if (!options_.dataFolder.empty()) Device::SetDataFolderOverride(options_.dataFolder);
+        std::string why;
+        if (!LegacyStoreWriter(Device::DataFolder()).Write(arg[0].get<std::string>(), *value, &why))
+            return errors << "legacy: " << why << "\n", false;
     } else if (verb == "dump") {
         out << Dump(arg.is_string() ? arg.get<std::string>() : std::string()).dump() << "\n" << std::flush;
     } else if (verb == "shot") {

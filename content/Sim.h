@@ -3,7 +3,8 @@
 // A script is a JSON array of one-key objects: {"run": s}, {"sleep": s}, {"quit": true},
 // {"start": true}, {"click": "name"}, {"text": ["name", "value"]}, {"load": "Scene"},
 // {"pref": ["KEY", value]}, {"save": ["File.kv3", "Key", value]}, {"shot": "file.png"},
-// {"dump": "label"}. Each dump writes one JSON object as one line.
+// {"legacy": ["File?tag=Key", value]} (an old version's save: int, string, bool, list of ints or
+// strings, {"datetime": "ISO 8601"}), {"dump": "label"}. Each dump writes one JSON object as one line.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 #include "storage/MigrateData.h"
 
+#include <optional>
 #include <vector>
 
+#include "core/TransData.h"
 #include "platform/storage/Stores.h"
 #include "storage/SaveKey.h"
 #include "storage/SaveMethod.h"
@@ -13,6 +15,27 @@ namespace {
 const platform::LegacyStore& L() { return platform::Stores::Legacy(); }
 platform::Storage& S() { return platform::Stores::Current(); }
 std::string PetAddress(int index, const std::string& suffix) { return "C" + std::to_string(index) + suffix; }
+
+// The old store has no type query; a value that reads differently under two defaults is not of
+// the type asked for, and such a value is left alone as if it were missing.
+std::optional<int> LegacyInt(const std::string& address) {
+    if (!L().Exists(address)) return std::nullopt;
+    const int a = L().GetInt(address, 0);
+    if (a != L().GetInt(address, 1)) return std::nullopt;
+    return a;
+}
+std::optional<std::string> LegacyString(const std::string& address) {
+    if (!L().Exists(address)) return std::nullopt;
+    std::string a = L().GetString(address, "");
+    if (a != L().GetString(address, "\x01")) return std::nullopt;
+    return a;
+}
+std::optional<platform::DateTime> LegacyDateTime(const std::string& address) {
+    if (!L().Exists(address)) return std::nullopt;
+    const platform::DateTime a = L().GetDateTime(address, platform::DateTime{0});
+    if (!(a == L().GetDateTime(address, platform::DateTime{1}))) return std::nullopt;
+    return a;
+}
 }  // namespace
 
 void MigrateData::PreMigrate() {
@@ -39,8 +62,7 @@ void MigrateData::Step0to1() {
 }
 
 void MigrateData::Step1to2() {
-    if (L().Exists(SaveKey::time_Kv2))
-        S().Save(SaveKey::general, SaveKey::time, L().GetDateTime(SaveKey::time_Kv2, {}));
+    if (auto time = LegacyDateTime(SaveKey::time_Kv2)) S().Save(SaveKey::general, SaveKey::time, *time);
     FromKv2to3_int(SaveKey::mission_Col_F_Kv2, SaveKey::mission, SaveKey::col_f);
     MigrateCatParams();
     MigrateHaveHat();
@@ -60,11 +82,11 @@ void MigrateData::SetMigratedFlag() {
 }
 
 void MigrateData::FromKv2toPref(const std::string& legacyKey, const std::string& prefKey) {
-    if (L().Exists(legacyKey)) S().SetInt(prefKey, L().GetInt(legacyKey, 0));
+    if (auto value = LegacyInt(legacyKey)) S().SetInt(prefKey, *value);
 }
 
 void MigrateData::FromKv2to3_int(const std::string& legacyKey, const std::string& fileName, const std::string& key) {
-    if (L().Exists(legacyKey)) S().Save(fileName, key, L().GetInt(legacyKey, 0));
+    if (auto value = LegacyInt(legacyKey)) S().Save(fileName, key, *value);
 }
 
 void MigrateData::MigrateCatParams() {
@@ -90,8 +112,7 @@ void MigrateData::MigrateCatParams() {
 }
 
 void MigrateData::FromKv2to3_name(int index) {
-    const std::string address = PetAddress(index, SaveKey::name_Kv2);
-    if (L().Exists(address)) SaveMethodCat::SaveName(index, L().GetString(address, ""));
+    if (auto name = LegacyString(PetAddress(index, SaveKey::name_Kv2))) SaveMethodCat::SaveName(index, *name);
 }
 
 void MigrateData::FromKv2to3_CatIntParam(int index, const std::string& legacySuffix, const std::string& recordKey) {
@@ -119,7 +140,8 @@ void MigrateData::MigrateHaveHat() {
 
 void MigrateData::MigrateHaveCollar() {
     if (!L().Exists(SaveKey::soldCollars_Kv2)) return;
-    for (int id : L().GetIntList(SaveKey::soldCollars_Kv2)) SaveMethod::Save_HaveCollar(id);
+    for (int id : L().GetIntList(SaveKey::soldCollars_Kv2))
+        if (id >= 0 && id < TransData::COUNT_ITEM_COLLAR) SaveMethod::Save_HaveCollar(id);  // no stray keys
 }
 
 void MigrateData::MigrateHaveVoice() {
@@ -149,7 +171,10 @@ void MigrateData::MigrateAssignUnfixed(const std::string& legacyStem, const std:
 void MigrateData::MigrateAssignFixed(const std::string& legacyStem, const std::string& fileName) {
     for (int n = 0; n <= 15; ++n) {
         const std::string address = legacyStem + std::to_string(n);
-        if (L().Exists(address)) S().Save(fileName, SaveKey::slot + std::to_string(n), L().GetIntList(address));
+        if (!L().Exists(address)) continue;
+        // A slot is [item, angle]; anything else would break the stage, so the default stays.
+        const std::vector<int> content = L().GetIntList(address);
+        if (content.size() == 2) S().Save(fileName, SaveKey::slot + std::to_string(n), content);
     }
 }
 

@@ -1,0 +1,39 @@
+#include "core/StaticLocalizer.h"
+
+#include "core/LocalizeGeneral.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Widget.h"
+
+namespace purr {
+
+StaticLocalizer& StaticLocalizer::AddTo(platform::Label& label, Text jp, Text es, Text ru) {
+    auto& l = label.gameObject().AddComponent<StaticLocalizer>();
+    l.japaneseText = std::move(jp.text);
+    l.japaneseFontSize = jp.fontSize;
+    l.esTxt = std::move(es.text);
+    l.esFontSize = es.fontSize;
+    l.ruTxt = std::move(ru.text);
+    l.ruFontSize = ru.fontSize;
+    l.txt = &label;
+    return l;
+}
+
+void StaticLocalizer::Awake() {
+    if (!txt) txt = GetComponent<platform::Label>();
+    if (!txt) return;
+    const std::string english = txt->text;
+    auto apply = [this](const std::string& text, int fontSize) {
+        txt->text = text;
+        if (fontSize != 0) txt->fontSize = fontSize;
+    };
+    switch (LocalizeGeneral::GetLang()) {
+        case LocalizeGeneral::Russian: apply(ruTxt, ruFontSize); break;
+        case LocalizeGeneral::Spanish: apply(esTxt, esFontSize); break;
+        case LocalizeGeneral::Japanese: apply(japaneseText, japaneseFontSize); break;
+        default: break;
+    }
+    // An untranslated label keeps its English text (a changed font size stays).
+    if (txt->text.empty()) txt->text = english;
+}
+
+}  // namespace purr
