@@ -82,11 +82,12 @@ void SceneManager::Activate(const std::string& name) {
     Scene* old = active_;
     scenes_.push_back(std::make_unique<Scene>(name, nextHandle_++));
     Scene* next = scenes_.back().get();
+    // Whatever the old scene's OnDestroy makes belongs to the new one.
+    building_ = next;
     engine_.DestroySceneObjects(old);
     if (old) old->loaded_ = false;
     std::erase_if(scenes_, [old](const std::unique_ptr<Scene>& s) { return s.get() == old; });
     active_ = next;
-    building_ = next;
     {
         Engine::BuildScope scope(engine_);
         it->second(engine_);

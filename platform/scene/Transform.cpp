@@ -48,7 +48,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const glm::vec3 p = Position();
     const glm::quat r = Rotation();
     const glm::vec3 s = LossyScale();
+    // A root carries its scene; one that leaves its parent stays in the parent's scene.
+    Scene* scene = owner_.GetScene();
     DetachFromParent();
+    if (!parent) owner_.scene_ = scene;
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {

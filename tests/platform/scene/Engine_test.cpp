@@ -271,3 +271,25 @@ TEST_F(SceneTest, UnknownSceneIsRefusedAndTheCurrentOneStays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, ObjectsLeavingTheirParentOrMadeWhileUnloadingDoNotOutliveTheirScene) {
+    struct MakesOnDestroy : Component {
+        void OnDestroy() override { engine().CreateGameObject("madeWhileUnloading"); }
+    };
+    engine.Scenes().LoadSceneNow("Load");
+    GameObject& parent = engine.CreateGameObject("parent");
+    GameObject& child = engine.CreateGameObject("child", &parent.transform());
+    child.transform().SetParent(nullptr);
+    parent.AddComponent<MakesOnDestroy>();
+    engine.Scenes().LoadSceneNow("Making");
+    EXPECT_EQ(engine.Find("child"), nullptr) << "a detached child stays in its old scene and goes with it";
+    GameObject* made = engine.Find("madeWhileUnloading");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetScene(), &engine.Scenes().ActiveScene());
+    engine.Scenes().LoadSceneNow("PlayScene");
+    EXPECT_EQ(engine.Find("madeWhileUnloading"), nullptr);
+}
+
+}  // namespace
