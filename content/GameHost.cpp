@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/Scenes.h"
+#include "content/sounds/Sounds.h"
 #include "content/items/Items.h"
 #include "core/ProcessState.h"
 #include "core/TransData.h"
@@ -34,6 +35,7 @@ GameHost::GameHost(platform::Clock& clock, GameOptions options)
     if (seed == 0) seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine_ = std::make_unique<platform::Engine>(clock_, seed);
     engine_->AddEndOfFrame([this] { storage_->EndFrame(); });
+    sounds::RegisterSounds();
     platform::Input::Of(*engine_);
     auto& mixer = engine_->Service<platform::AudioMixer>();
     if (options.soundDevice) mixer.OpenDevice();

@@ -26,7 +26,27 @@ AudioClipRef AudioClip::FromInt16(std::string name, int sampleRate, int channels
     return c;
 }
 
+AudioClipRef AudioClip::FromGenerator(std::string name, int sampleRate, int channels,
+                                     std::function<std::vector<float>()> generate) {
+    assert(sampleRate > 0 && (channels == 1 || channels == 2) && "a clip is mono or stereo at a positive rate");
+    auto c = std::shared_ptr<AudioClip>(new AudioClip());
+    c->name_ = std::move(name);
+    c->rate_ = sampleRate;
+    c->channels_ = channels;
+    c->generate_ = std::move(generate);
+    return c;
+}
+
+void AudioClip::Make() const {
+    if (!generate_) return;
+    auto generate = std::move(generate_);
+    generate_ = nullptr;
+    f32_ = generate();
+    frames_ = f32_.size() / static_cast<std::size_t>(channels_);
+}
+
 float AudioClip::Sample(std::size_t frame, int channel) const {
+    Make();
     if (frame >= frames_) return 0.0f;
     const std::size_t i = frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel % channels_);
     return IsInt16() ? static_cast<float>(i16_[i]) * (1.0f / 32768.0f) : f32_[i];
