@@ -15,7 +15,9 @@ std::string DateTimeMethod::GetNowTxt() {
     return platform::Culture::ShortDate(now) + (pm ? pmText : am);
 }
 
-int DateTimeMethod::GetHour() { return platform::Engine::Current().GetClock().Now().Hour(); }
+int DateTimeMethod::GetHour() {
+    return platform::Engine::Current().GetClock().Now().Hour();
+}
 
 bool DateTimeMethod::IsAtNight() {
     const int hour = GetHour();

@@ -1,12 +1,14 @@
 #include "core/StaticLocalizer.h"
 
 #include "core/LocalizeGeneral.h"
-#include "platform/scene/GameObject.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/Widget.h"
 
 namespace purr {
 
 StaticLocalizer& StaticLocalizer::AddTo(platform::Label& label, Text jp, Text es, Text ru) {
+    // Filled in before it wakes, which is when it applies.
+    platform::Engine::BuildScope build(label.engine());
     auto& l = label.gameObject().AddComponent<StaticLocalizer>();
     l.japaneseText = std::move(jp.text);
     l.japaneseFontSize = jp.fontSize;
@@ -27,10 +29,17 @@ void StaticLocalizer::Awake() {
         if (fontSize != 0) txt->fontSize = fontSize;
     };
     switch (LocalizeGeneral::GetLang()) {
-        case LocalizeGeneral::Russian: apply(ruTxt, ruFontSize); break;
-        case LocalizeGeneral::Spanish: apply(esTxt, esFontSize); break;
-        case LocalizeGeneral::Japanese: apply(japaneseText, japaneseFontSize); break;
-        default: break;
+        case LocalizeGeneral::Russian:
+            apply(ruTxt, ruFontSize);
+            break;
+        case LocalizeGeneral::Spanish:
+            apply(esTxt, esFontSize);
+            break;
+        case LocalizeGeneral::Japanese:
+            apply(japaneseText, japaneseFontSize);
+            break;
+        default:
+            break;
     }
     // An untranslated label keeps its English text (a changed font size stays).
     if (txt->text.empty()) txt->text = english;

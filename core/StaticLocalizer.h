@@ -13,7 +13,7 @@ class Label;
 }
 
 class StaticLocalizer : public platform::Component {
-public:
+  public:
     std::string japaneseText;
     int japaneseFontSize = 0;  // 0 keeps the label's size
     std::string esTxt;
@@ -29,7 +29,7 @@ public:
     // Adds a localizer for `label` on the label's object (for screen builders).
     static StaticLocalizer& AddTo(platform::Label& label, Text jp, Text es, Text ru);
 
-protected:
+  protected:
     void Awake() override;
 };
 

@@ -12,7 +12,8 @@ struct StoreSettings {
     static constexpr std::string_view iosAppPath = "app/purrloft/id";
     static constexpr std::string_view iosAppId = "6450000000";
     // Android: the details page of the package.
-    static constexpr std::string_view androidDetailsAddress = "https://play.google.com/store/apps/details?id=";
+    static constexpr std::string_view androidDetailsAddress =
+        "https://play.google.com/store/apps/details?id=";
     static constexpr std::string_view androidPackageId = "com.purrloft.game";
 };
 

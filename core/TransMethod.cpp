@@ -21,7 +21,9 @@
 namespace purr {
 
 namespace {
-platform::Random& Rand() { return platform::Engine::Current().Rand(); }
+platform::Random& Rand() {
+    return platform::Engine::Current().Rand();
+}
 
 constexpr int kExpPerLevel = 1800;  // from level 3 on
 }  // namespace
@@ -34,7 +36,9 @@ int TransMethod::GetLevel(int exp) {
     return exp / kExpPerLevel + 2;
 }
 
-float TransMethod::CalcSize(int level) { return level < 15 ? static_cast<float>(level) * 0.04f + 0.4f : 1.0f; }
+float TransMethod::CalcSize(int level) {
+    return level < 15 ? static_cast<float>(level) * 0.04f + 0.4f : 1.0f;
+}
 
 float TransMethod::GetNearDistance(int level) {
     if (level >= 1 && level <= 3) return 0.4f;
@@ -44,11 +48,15 @@ float TransMethod::GetNearDistance(int level) {
     return 0.5f;
 }
 
-bool TransMethod::FirstCatIsLessThanLv3() { return SaveMethodCat::GetExp(0) < kExpPerLevel; }
+bool TransMethod::FirstCatIsLessThanLv3() {
+    return SaveMethodCat::GetExp(0) < kExpPerLevel;
+}
 
 // --- random draws ---
 
-float TransMethod::GetRandomFloatInRange(float range) { return Rand().Range(-range, range); }
+float TransMethod::GetRandomFloatInRange(float range) {
+    return Rand().Range(-range, range);
+}
 
 glm::vec3 TransMethod::GetRandomPosInRange(float range) {
     const float x = GetRandomFloatInRange(range);
@@ -56,11 +64,17 @@ glm::vec3 TransMethod::GetRandomPosInRange(float range) {
     return {x, 0.0f, z};
 }
 
-glm::vec3 TransMethod::GetRandomPosOnStage() { return GetRandomPosInRange(TransData::PosRangeOnStage); }
+glm::vec3 TransMethod::GetRandomPosOnStage() {
+    return GetRandomPosInRange(TransData::PosRangeOnStage);
+}
 
-void TransMethod::RandomRotate(platform::Transform& t) { t.Rotate({0.0f, Rand().Range(-180.0f, 180.0f), 0.0f}); }
+void TransMethod::RandomRotate(platform::Transform& t) {
+    t.Rotate({0.0f, Rand().Range(-180.0f, 180.0f), 0.0f});
+}
 
-int TransMethod::GetRandomIntFromList(const std::vector<int>& list) { return GetRandomObjFromList(list); }
+int TransMethod::GetRandomIntFromList(const std::vector<int>& list) {
+    return GetRandomObjFromList(list);
+}
 
 std::string TransMethod::GetRandomStringFromList(const std::vector<std::string>& list) {
     return GetRandomObjFromList(list);
@@ -93,7 +107,9 @@ std::vector<int> TransMethod::GetRandomIntsInRange(int selectCount, int whileCou
     return drawn;
 }
 
-int TransMethod::GetDiceStepScore() { return Rand().Index(100); }
+int TransMethod::GetDiceStepScore() {
+    return Rand().Index(100);
+}
 
 const std::vector<std::string>& TransMethod::DefaultNames(int lang) {
     static const std::vector<std::string> en = {"Oliver", "Leo",   "Charlie", "Simba", "Max",
@@ -105,18 +121,25 @@ const std::vector<std::string>& TransMethod::DefaultNames(int lang) {
     static const std::vector<std::string> ru = {"Александр", "Феликс", "Иван",    "Костя", "Максим",
                                                 "Анна",      "Дарья",  "Наталия", "Соня",  "Елена"};
     switch (lang) {
-        case LocalizeGeneral::Japanese: return jp;
-        case LocalizeGeneral::Spanish: return es;
-        case LocalizeGeneral::Russian: return ru;
-        default: return en;
+        case LocalizeGeneral::Japanese:
+            return jp;
+        case LocalizeGeneral::Spanish:
+            return es;
+        case LocalizeGeneral::Russian:
+            return ru;
+        default:
+            return en;
     }
 }
 
-std::string TransMethod::GetRandomName() { return GetRandomStringFromList(DefaultNames(LocalizeGeneral::GetLang())); }
+std::string TransMethod::GetRandomName() {
+    return GetRandomStringFromList(DefaultNames(LocalizeGeneral::GetLang()));
+}
 
 // --- distances and orientation ---
 
-float TransMethod::GetDistance_HeightAdjusted(const platform::GameObject& self, const platform::GameObject& target) {
+float TransMethod::GetDistance_HeightAdjusted(const platform::GameObject& self,
+                                              const platform::GameObject& target) {
     return GetDistance_HeightAdjusted_Vector(self.transform().Position(), target.transform().Position());
 }
 
@@ -142,11 +165,17 @@ void TransMethod::MakePosRotSame(platform::Transform& wo, const platform::Transf
     wo.SetPosition(ni.Position());
 }
 
-void TransMethod::ChangeScale(platform::Transform& t, float size) { t.SetLocalScale(glm::vec3(size)); }
+void TransMethod::ChangeScale(platform::Transform& t, float size) {
+    t.SetLocalScale(glm::vec3(size));
+}
 
-void TransMethod::SetSize(platform::GameObject& obj, float size) { ChangeScale(obj.transform(), size); }
+void TransMethod::SetSize(platform::GameObject& obj, float size) {
+    ChangeScale(obj.transform(), size);
+}
 
-void TransMethod::ChangeScaleWhenMoonwalk(platform::Transform& t, float size) { t.SetLocalScale({size, size, -size}); }
+void TransMethod::ChangeScaleWhenMoonwalk(platform::Transform& t, float size) {
+    t.SetLocalScale({size, size, -size});
+}
 
 // --- colours, texts and codes ---
 
@@ -185,7 +214,8 @@ platform::Color TransMethod::FromCodeToColor(std::string_view code) {
             for (size_t i = 0; i < hex.size() / 2; ++i)
                 rgba[i] = static_cast<float>(d[2 * i] * 16 + d[2 * i + 1]) / 255.0f;
             break;
-        default: return white;
+        default:
+            return white;
     }
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
@@ -195,7 +225,9 @@ void TransMethod::SetNameTxt(platform::Label& nameTxt, int charaIndex) {
     nameTxt.color = SaveMethodCat::GetNameColor(charaIndex);
 }
 
-std::string TransMethod::GetSexTxt(int num) { return num == 0 ? "♂" : "♀"; }
+std::string TransMethod::GetSexTxt(int num) {
+    return num == 0 ? "♂" : "♀";
+}
 
 int TransMethod::GetPercent(int numerator, int total) {
     if (total == 0) return 0;
@@ -222,7 +254,8 @@ std::string TransMethod::LimitStringCount(std::string_view s, int maximum) {
         // A broken sequence counts byte by byte, as one replacement character each.
         if (bytes > 1) {
             bool whole = i + bytes <= s.size();
-            for (size_t k = 1; whole && k < bytes; ++k) whole = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+            for (size_t k = 1; whole && k < bytes; ++k)
+                whole = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
             if (!whole) bytes = 1, width = 1;
         }
         if (units + width > maximum) return std::string(s.substr(0, i));
@@ -233,8 +266,8 @@ std::string TransMethod::LimitStringCount(std::string_view s, int maximum) {
 }
 
 std::string_view TransMethod::PenkiName(int type) {
-    static constexpr std::array<std::string_view, 10> names = {"Wash",   "Red",    "Blue",    "Green",       "Purple",
-                                                               "Orange", "SkyBlue", "YellowGreen", "Pink", "Yellow"};
+    static constexpr std::array<std::string_view, 10> names = {
+        "Wash", "Red", "Blue", "Green", "Purple", "Orange", "SkyBlue", "YellowGreen", "Pink", "Yellow"};
     if (type < 0 || type >= static_cast<int>(names.size())) return {};
     return names[static_cast<size_t>(type)];
 }
@@ -247,22 +280,43 @@ std::shared_ptr<const platform::Material> TransMethod::GetPenkiMat(int type) {
 
 // --- species and wear ---
 
-bool TransMethod::IsDog(int shape) { return shape > 5; }
+bool TransMethod::IsDog(int shape) {
+    return shape > 5;
+}
 
-bool TransMethod::LockedIsDog() { return IsDog(SaveMethodCat::GetShape(SaveMethod::GetLockedCatIndex())); }
+bool TransMethod::LockedIsDog() {
+    return IsDog(SaveMethodCat::GetShape(SaveMethod::GetLockedCatIndex()));
+}
 
 bool TransMethod::IsActionForCat(int id) {
     switch (id) {
-        case 0: case 1: case 4: case 6: case 8: case 10: case 23: case 24: case 25: case 27: return true;
-        default: return false;
+        case 0:
+        case 1:
+        case 4:
+        case 6:
+        case 8:
+        case 10:
+        case 23:
+        case 24:
+        case 25:
+        case 27:
+            return true;
+        default:
+            return false;
     }
 }
 
-bool TransMethod::IsActionForDog(int id) { return id == 31 || id == 32 || id == 33; }
+bool TransMethod::IsActionForDog(int id) {
+    return id == 31 || id == 32 || id == 33;
+}
 
-bool TransMethod::WearingVRGlass() { return SaveMethodCat::GetGlass(SaveMethod::GetLockedCatIndex()) == 29; }
+bool TransMethod::WearingVRGlass() {
+    return SaveMethodCat::GetGlass(SaveMethod::GetLockedCatIndex()) == 29;
+}
 
-bool TransMethod::NotWearWing(int catIndex) { return SaveMethodCat::GetBack(catIndex) == -1; }
+bool TransMethod::NotWearWing(int catIndex) {
+    return SaveMethodCat::GetBack(catIndex) == -1;
+}
 
 bool TransMethod::NotWearPropellerHat(int catIndex) {
     const int hat = SaveMethodCat::GetHat(catIndex);
@@ -270,7 +324,9 @@ bool TransMethod::NotWearPropellerHat(int catIndex) {
 }
 
 std::string TransMethod::GetNekopterMotion(const std::vector<int>& gotActions) {
-    auto knows = [&](int id) { return std::find(gotActions.begin(), gotActions.end(), id) != gotActions.end(); };
+    auto knows = [&](int id) {
+        return std::find(gotActions.begin(), gotActions.end(), id) != gotActions.end();
+    };
     if (knows(4) && knows(5)) return Rand().Range(0, 1) == 0 ? "Hang" : "Floating";
     if (knows(4)) return "Hang";
     return "Floating";
@@ -280,28 +336,44 @@ std::string TransMethod::GetNekopterMotion(const std::vector<int>& gotActions) {
 
 std::string TransMethod::GetRegionToken() {
     switch (platform::Stores::Current().GetInt(SaveKey::region, 0)) {
-        case 1: return "us";
-        case 2: return "sa";
-        case 3: return "eu";
-        case 4: return "tr";
-        case 5: return "ru";
-        case 6: return "asia";
-        case 7: return "jp";
-        default: return "";
+        case 1:
+            return "us";
+        case 2:
+            return "sa";
+        case 3:
+            return "eu";
+        case 4:
+            return "tr";
+        case 5:
+            return "ru";
+        case 6:
+            return "asia";
+        case 7:
+            return "jp";
+        default:
+            return "";
     }
 }
 
 std::string TransMethod::GetRegionName(int num) {
     using L = LocalizeGeneral;
     switch (num) {
-        case 1: return L::DynamicLocalize("USA", "アメリカ", "EUA", "США");
-        case 2: return L::DynamicLocalize("South America", "ブラジル", "Sudamérica", "Бразилия");
-        case 3: return L::DynamicLocalize("Europe", "ヨーロッパ", "Europa", "Европа");
-        case 4: return L::DynamicLocalize("Turkey", "トルコ", "Turquía", "Турция");
-        case 5: return L::DynamicLocalize("Russia", "ロシア", "Rusia", "Россия");
-        case 6: return L::DynamicLocalize("Asia", "アジア", "Asia", "Азия");
-        case 7: return L::DynamicLocalize("Japan", "日本", "Japón", "Япония");
-        default: return L::DynamicLocalize("Automatic", "自動", "Automática", "Автоматически");
+        case 1:
+            return L::DynamicLocalize("USA", "アメリカ", "EUA", "США");
+        case 2:
+            return L::DynamicLocalize("South America", "ブラジル", "Sudamérica", "Бразилия");
+        case 3:
+            return L::DynamicLocalize("Europe", "ヨーロッパ", "Europa", "Европа");
+        case 4:
+            return L::DynamicLocalize("Turkey", "トルコ", "Turquía", "Турция");
+        case 5:
+            return L::DynamicLocalize("Russia", "ロシア", "Rusia", "Россия");
+        case 6:
+            return L::DynamicLocalize("Asia", "アジア", "Asia", "Азия");
+        case 7:
+            return L::DynamicLocalize("Japan", "日本", "Japón", "Япония");
+        default:
+            return L::DynamicLocalize("Automatic", "自動", "Automática", "Автоматически");
     }
 }
 
@@ -312,7 +384,9 @@ bool TransMethod::IsMuted(std::string_view userId) {
 
 // --- scenes and objects ---
 
-bool TransMethod::IsInYard() { return platform::Stores::Current().GetInt(SaveKey::location, 0) == 0; }
+bool TransMethod::IsInYard() {
+    return platform::Stores::Current().GetInt(SaveKey::location, 0) == 0;
+}
 
 bool TransMethod::CurrentSceneIs(std::string_view sceneName) {
     return platform::Engine::Current().Scenes().ActiveScene().Name() == sceneName;
@@ -335,17 +409,22 @@ void TransMethod::HideAllObjsInArray(const std::vector<platform::GameObject*>& o
 
 // --- devices and links ---
 
-bool TransMethod::IsiOSDevice() { return platform::DeviceIdentity::IsIOS(); }
+bool TransMethod::IsiOSDevice() {
+    return platform::DeviceIdentity::IsIOS();
+}
 
 bool TransMethod::IsP20lite() {
     if (IsiOSDevice() || platform::Device::SystemLanguage() != "ja") return false;
-    auto matches = [](const std::string& s) { return s == "HWANE" || s.find("P20 lite") != std::string::npos; };
+    auto matches = [](const std::string& s) {
+        return s == "HWANE" || s.find("P20 lite") != std::string::npos;
+    };
     return matches(platform::DeviceIdentity::Name()) || matches(platform::DeviceIdentity::Model());
 }
 
 std::string TransMethod::GetShareURL() {
     if (IsiOSDevice()) {
-        return std::string(StoreSettings::iosStoreAddress) + LocalizeGeneral::DynamicLocalize("", "jp/", "es/", "ru/") +
+        return std::string(StoreSettings::iosStoreAddress) +
+               LocalizeGeneral::DynamicLocalize("", "jp/", "es/", "ru/") +
                std::string(StoreSettings::iosAppPath) + std::string(StoreSettings::iosAppId);
     }
     return std::string(StoreSettings::androidDetailsAddress) + std::string(StoreSettings::androidPackageId);

@@ -31,29 +31,31 @@ struct TransMethod {
     static bool FirstCatIsLessThanLv3();
 
     // --- random draws ---
-    static float GetRandomFloatInRange(float range);        // -range .. range
-    static glm::vec3 GetRandomPosInRange(float range);      // on the ground, x and z in -range .. range
+    static float GetRandomFloatInRange(float range);    // -range .. range
+    static glm::vec3 GetRandomPosInRange(float range);  // on the ground, x and z in -range .. range
     static glm::vec3 GetRandomPosOnStage();
-    static void RandomRotate(platform::Transform& t);       // a turn of -180 .. 180 degrees about up
+    static void RandomRotate(platform::Transform& t);  // a turn of -180 .. 180 degrees about up
     static int GetRandomIntFromList(const std::vector<int>& list);
     static std::string GetRandomStringFromList(const std::vector<std::string>& list);
     template <class T>
     static T GetRandomObjFromList(const std::vector<T>& list) {
         if (list.empty()) return T{};
-        return list[static_cast<size_t>(platform::Engine::Current().Rand().Index(static_cast<int>(list.size())))];
+        return list[static_cast<size_t>(
+            platform::Engine::Current().Rand().Index(static_cast<int>(list.size())))];
     }
     static std::vector<int> MakeIntOrderList(int count);
     // A value of 0 .. totalCount-1 other than `except`.
     static int GetFromListExceptOne(int totalCount, int except);
     // `selectCount` distinct values of 0 .. whileCount-1, in draw order.
     static std::vector<int> GetRandomIntsInRange(int selectCount, int whileCount);
-    static int GetDiceStepScore();                         // 0 .. 99
+    static int GetDiceStepScore();  // 0 .. 99
     static std::string GetRandomName();
     // The ten default names of a language number (English for any without its own list).
     static const std::vector<std::string>& DefaultNames(int lang);
 
     // --- distances and orientation ---
-    static float GetDistance_HeightAdjusted(const platform::GameObject& self, const platform::GameObject& target);
+    static float GetDistance_HeightAdjusted(const platform::GameObject& self,
+                                            const platform::GameObject& target);
     static float GetDistance_HeightAdjusted_Vector(const glm::vec3& self, const glm::vec3& target);
     // Faces the target, keeping only the turn about the vertical axis.
     static void LookAt(platform::Transform& self, const glm::vec3& target);
@@ -88,7 +90,7 @@ struct TransMethod {
     static std::string GetNekopterMotion(const std::vector<int>& gotActions);
 
     // --- regions and online ---
-    static std::string GetRegionToken();       // of the stored "REGION"; "" leaves the choice to the service
+    static std::string GetRegionToken();  // of the stored "REGION"; "" leaves the choice to the service
     static std::string GetRegionName(int num);
     // Whether this player id is in the stored muted list.
     static bool IsMuted(std::string_view userId);

@@ -12,9 +12,15 @@
 namespace purr {
 
 namespace {
-const platform::LegacyStore& L() { return platform::Stores::Legacy(); }
-platform::Storage& S() { return platform::Stores::Current(); }
-std::string PetAddress(int index, const std::string& suffix) { return "C" + std::to_string(index) + suffix; }
+const platform::LegacyStore& L() {
+    return platform::Stores::Legacy();
+}
+platform::Storage& S() {
+    return platform::Stores::Current();
+}
+std::string PetAddress(int index, const std::string& suffix) {
+    return "C" + std::to_string(index) + suffix;
+}
 
 // The old store has no type query; a value that reads differently under two defaults is not of
 // the type asked for, and such a value is left alone as if it were missing.
@@ -50,8 +56,11 @@ void MigrateData::Migrate() {
             Step0to1();
             Step1to2();
             break;
-        case 1: Step1to2(); break;
-        default: break;
+        case 1:
+            Step1to2();
+            break;
+        default:
+            break;
     }
 }
 
@@ -85,7 +94,8 @@ void MigrateData::FromKv2toPref(const std::string& legacyKey, const std::string&
     if (auto value = LegacyInt(legacyKey)) S().SetInt(prefKey, *value);
 }
 
-void MigrateData::FromKv2to3_int(const std::string& legacyKey, const std::string& fileName, const std::string& key) {
+void MigrateData::FromKv2to3_int(const std::string& legacyKey, const std::string& fileName,
+                                 const std::string& key) {
     if (auto value = LegacyInt(legacyKey)) S().Save(fileName, key, *value);
 }
 
@@ -115,18 +125,21 @@ void MigrateData::FromKv2to3_name(int index) {
     if (auto name = LegacyString(PetAddress(index, SaveKey::name_Kv2))) SaveMethodCat::SaveName(index, *name);
 }
 
-void MigrateData::FromKv2to3_CatIntParam(int index, const std::string& legacySuffix, const std::string& recordKey) {
+void MigrateData::FromKv2to3_CatIntParam(int index, const std::string& legacySuffix,
+                                         const std::string& recordKey) {
     FromKv2to3_int(PetAddress(index, legacySuffix), SaveMethodCat::GetFileName(index), recordKey);
 }
 
 void MigrateData::FromKv2to3_gotActions(int index) {
     const std::string address = PetAddress(index, SaveKey::gotActions_Kv2);
-    if (L().Exists(address)) S().Save(SaveMethodCat::GetFileName(index), SaveKey::gotActions, L().GetIntList(address));
+    if (L().Exists(address))
+        S().Save(SaveMethodCat::GetFileName(index), SaveKey::gotActions, L().GetIntList(address));
 }
 
 void MigrateData::FromKv2to3_serifs(int index) {
     const std::string address = PetAddress(index, SaveKey::serifs_Kv2);
-    if (L().Exists(address)) S().Save(SaveMethodCat::GetFileName(index), SaveKey::serifs, L().GetStringList(address));
+    if (L().Exists(address))
+        S().Save(SaveMethodCat::GetFileName(index), SaveKey::serifs, L().GetStringList(address));
 }
 
 bool MigrateData::ExistsAndTrue(const std::string& legacyKey) const {

@@ -17,8 +17,8 @@ struct PlaceItemEntry {
     std::string name;  // template name; the placed copy is name + "(Clone)"
     ItemData_Place::Location location;
     bool forBake;
-    std::string tag;   // "Untagged" for items visited only by strolls
-    bool strollItem;   // pets walk into its stroll area
+    std::string tag;  // "Untagged" for items visited only by strolls
+    bool strollItem;  // pets walk into its stroll area
 };
 
 // Fixed items 0..18, then unfixed items 0..3.

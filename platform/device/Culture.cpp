@@ -60,11 +60,14 @@ std::string Culture::LocaleName() {
     return name;
 }
 
-void Culture::SetLocaleOverride(std::optional<std::string> locale) { g_locale = std::move(locale); }
+void Culture::SetLocaleOverride(std::optional<std::string> locale) {
+    g_locale = std::move(locale);
+}
 
 std::string Culture::ShortDate(const DateTime& wallTime) {
     const icu::Locale locale(LocaleName().c_str());
-    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale));
+    std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale));
     if (!format) return FallbackDate(wallTime);
     // The wall time is read as if it were UTC and written in UTC, which keeps its calendar date.
     format->setTimeZone(*icu::TimeZone::getGMT());
@@ -105,6 +108,8 @@ bool DeviceIdentity::IsIOS() {
     return Device::PlatformName() == "iOS";
 }
 
-void DeviceIdentity::SetOverride(std::optional<Override> identity) { g_identity = std::move(identity); }
+void DeviceIdentity::SetOverride(std::optional<Override> identity) {
+    g_identity = std::move(identity);
+}
 
 }  // namespace purr::platform

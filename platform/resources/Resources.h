@@ -17,11 +17,12 @@
 namespace purr::platform {
 
 class Resources {
-public:
+  public:
     // Adds or replaces the asset of type T at `path`.
     template <class T>
     static void Register(std::string path, std::shared_ptr<const T> asset) {
-        Put(std::move(path), TypeKey<std::remove_cv_t<T>>(), std::static_pointer_cast<const void>(std::move(asset)));
+        Put(std::move(path), TypeKey<std::remove_cv_t<T>>(),
+            std::static_pointer_cast<const void>(std::move(asset)));
     }
     // The asset of type T at `path`, or nullptr.
     template <class T>
@@ -38,7 +39,7 @@ public:
         return PathsOf(TypeKey<std::remove_cv_t<T>>());
     }
 
-private:
+  private:
     // One address per type, also for types only declared where they are looked up.
     using Key = const void*;
     template <class T>

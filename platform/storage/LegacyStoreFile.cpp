@@ -21,7 +21,8 @@ constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;  // far above any real save; 
 bool AllowedSaveName(std::string_view name) {
     if (name.empty() || name.size() > 64) return false;
     for (const char c : name)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+              c == '-'))
             return false;
     return true;
 }
@@ -67,13 +68,20 @@ std::optional<StoredValue> ParseEntry(const json& entry) {
 
 std::optional<json> EntryOf(const StoredValue& value) {
     switch (TypeOf(value)) {
-        case ValueType::Int: return json{{"int", std::get<std::int32_t>(value)}};
-        case ValueType::Bool: return json{{"bool", std::get<bool>(value)}};
-        case ValueType::String: return json{{"string", std::get<std::string>(value)}};
-        case ValueType::DateTime: return json{{"datetime", std::get<DateTime>(value).ToIso8601()}};
-        case ValueType::IntList: return json{{"int_list", std::get<std::vector<std::int32_t>>(value)}};
-        case ValueType::StringList: return json{{"string_list", std::get<std::vector<std::string>>(value)}};
-        default: return std::nullopt;
+        case ValueType::Int:
+            return json{{"int", std::get<std::int32_t>(value)}};
+        case ValueType::Bool:
+            return json{{"bool", std::get<bool>(value)}};
+        case ValueType::String:
+            return json{{"string", std::get<std::string>(value)}};
+        case ValueType::DateTime:
+            return json{{"datetime", std::get<DateTime>(value).ToIso8601()}};
+        case ValueType::IntList:
+            return json{{"int_list", std::get<std::vector<std::int32_t>>(value)}};
+        case ValueType::StringList:
+            return json{{"string_list", std::get<std::vector<std::string>>(value)}};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -121,7 +129,8 @@ const LegacyStoreFile::Values* LegacyStoreFile::Load(const std::string& saveName
     const Stamp stamp{static_cast<std::uint64_t>(st.st_ino),
                       static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
                       static_cast<std::int64_t>(st.st_size)};
-    if (auto it = cache_.find(saveName); it != cache_.end() && it->second.stamp == stamp) return &it->second.values;
+    if (auto it = cache_.find(saveName); it != cache_.end() && it->second.stamp == stamp)
+        return &it->second.values;
 
     Cached parsed{stamp, {}};
     std::string why;
@@ -137,7 +146,8 @@ const LegacyStoreFile::Values* LegacyStoreFile::Load(const std::string& saveName
                 else
                     ++skipped;
             }
-            if (skipped) why = "has " + std::to_string(skipped) + " entries of no known type; they read as missing";
+            if (skipped)
+                why = "has " + std::to_string(skipped) + " entries of no known type; they read as missing";
         }
     }
     if (!why.empty()) LogLine("legacy", file.string() + " " + why);
@@ -162,13 +172,21 @@ T LegacyStoreFile::Get(std::string_view address, T def) const {
     return def;
 }
 
-bool LegacyStoreFile::Exists(std::string_view address) const { return Find(address) != nullptr; }
-std::int32_t LegacyStoreFile::GetInt(std::string_view a, std::int32_t def) const { return Get<std::int32_t>(a, def); }
-bool LegacyStoreFile::GetBool(std::string_view a, bool def) const { return Get<bool>(a, def); }
+bool LegacyStoreFile::Exists(std::string_view address) const {
+    return Find(address) != nullptr;
+}
+std::int32_t LegacyStoreFile::GetInt(std::string_view a, std::int32_t def) const {
+    return Get<std::int32_t>(a, def);
+}
+bool LegacyStoreFile::GetBool(std::string_view a, bool def) const {
+    return Get<bool>(a, def);
+}
 std::string LegacyStoreFile::GetString(std::string_view a, std::string_view def) const {
     return Get<std::string>(a, std::string(def));
 }
-DateTime LegacyStoreFile::GetDateTime(std::string_view a, DateTime def) const { return Get<DateTime>(a, def); }
+DateTime LegacyStoreFile::GetDateTime(std::string_view a, DateTime def) const {
+    return Get<DateTime>(a, def);
+}
 std::vector<std::int32_t> LegacyStoreFile::GetIntList(std::string_view a) const {
     return Get<std::vector<std::int32_t>>(a, {});
 }

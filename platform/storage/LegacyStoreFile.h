@@ -36,7 +36,7 @@
 namespace purr::platform {
 
 class LegacyStoreFile final : public LegacyStore {
-public:
+  public:
     static constexpr const char* kFolderName = "kv2";
     static constexpr const char* kExtension = ".kv2";
 
@@ -55,7 +55,7 @@ public:
     std::vector<std::int32_t> GetIntList(std::string_view address) const override;
     std::vector<std::string> GetStringList(std::string_view address) const override;
 
-private:
+  private:
     using Values = std::map<std::string, StoredValue, std::less<>>;
     // What tells a file apart from its next version: the writer renames a new file into place,
     // so the inode changes even where the clock is too coarse for the time stamp to.
@@ -81,14 +81,14 @@ private:
 
 // Tests and the sim only: lays down values of an old save.
 class LegacyStoreWriter {
-public:
+  public:
     explicit LegacyStoreWriter(std::filesystem::path dataFolder);
 
     // Writes one value; int, bool, string, date-time and the two lists only. On failure returns
     // false and says why in `error`.
     bool Write(std::string_view address, const StoredValue& value, std::string* error = nullptr);
 
-private:
+  private:
     std::filesystem::path folder_;
 };
 
