@@ -4,6 +4,7 @@
 
 #include "platform/diag/EventLog.h"
 #include "platform/device/Device.h"
+#include "platform/input/InputScript.h"
 #include "platform/storage/LegacyStoreFile.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Widget.h"
@@ -210,7 +211,25 @@ bool Sim::RunStep(const json& step, std::ostream& out, std::ostream& errors) {
         out << Dump(arg.is_string() ? arg.get<std::string>() : std::string()).dump() << "\n" << std::flush;
     } else if (verb == "shot") {
         errors << "shot: drawing needs the window build; run the purrloft binary with --shot under xvfb-run\n";
-    } else if (verb == "text" || verb == "tap" || verb == "stroke" || verb == "stick") {
+    } else if (verb == "tap" || verb == "stroke" || verb == "stick") {
+        // Through the same input path as the window's events; frames run while the finger acts.
+        if (!needHost()) return false;
+        auto frames = [](double s) { return static_cast<int>(s / GameHost::kFixedStep + 0.5); };
+        auto step = [this] { host_->Step(); };
+        std::string why;
+        if (verb == "tap" && arg.is_string())
+            why = InputScript::Tap(host_->engine(), arg.get<std::string>(), step);
+        else if (verb == "stroke" && arg.is_array() && arg.size() == 2 && arg[0].is_string() && arg[1].is_number())
+            why = InputScript::Stroke(host_->engine(), arg[0].get<std::string>(), frames(arg[1].get<double>()), step);
+        else if (verb == "stick" && arg.is_array() && arg.size() == 4 && arg[0].is_string() && arg[1].is_number() &&
+                 arg[2].is_number() && arg[3].is_number())
+            why = InputScript::HoldStick(host_->engine(), arg[0].get<std::string>(),
+                                         glm::vec2(arg[1].get<float>(), arg[2].get<float>()),
+                                         frames(arg[3].get<double>()), step);
+        else
+            why = "takes \"name\" (tap), [\"name\", seconds] (stroke) or [\"move\"|\"rotate\"|\"zoom\", x, y, seconds] (stick)";
+        if (!why.empty()) return errors << verb << ": " << why << "\n", false;
+    } else if (verb == "text") {
         if (!needHost()) return false;
         errors << "\"" << verb << "\": nothing in the shown scenes takes it yet\n";
         return false;

@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/scene/Engine.h"
 
@@ -72,6 +73,7 @@ void Input::BeginFrame(float dt) {
         wheelSeconds_ = std::max(0.0f, wheelSeconds_ - dt);
     else if (wheelSeconds_ < 0)
         wheelSeconds_ = std::min(0.0f, wheelSeconds_ + dt);
+    if (std::abs(wheelSeconds_) < 1e-4f) wheelSeconds_ = 0;  // float frame times leave crumbs
 
     while (!queue_.empty()) {
         Event& e = queue_.front();
