@@ -4,12 +4,14 @@
 // Random draws use the engine's one generator and the clock is the engine's, so runs repeat.
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "core/LocalizeGeneral.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/Value.h"
 
@@ -88,6 +90,23 @@ struct TransMethod {
     static bool NotWearWing(int catIndex);
     static bool NotWearPropellerHat(int catIndex);
     static std::string GetNekopterMotion(const std::vector<int>& gotActions);
+    // When the hat holder's first child is a propeller hat, starts or stops its flying. The hat's
+    // component comes with the pets, so it is named at the call: SwitchPropeller<PropellerHat>.
+    template <class PropellerHat>
+    static void SwitchPropeller(platform::Transform& hatParent, bool on) {
+        if (hatParent.ChildCount() == 0) return;
+        if (auto* hat = hatParent.GetChild(0)->Owner().template GetComponent<PropellerHat>())
+            hat->flying = on;
+    }
+    // A trick's name in the current language from the trick tables (enNames, jpNames, esNames,
+    // ruNames), which come with the tricks: GetActionName<ActionData>(id). "" for no such trick.
+    template <class ActionData>
+    static std::string GetActionName(int index) {
+        if (index < 0 || index >= static_cast<int>(std::size(ActionData::enNames))) return {};
+        const auto at = static_cast<size_t>(index);
+        return LocalizeGeneral::DynamicLocalize(ActionData::enNames[at], ActionData::jpNames[at],
+                                                ActionData::esNames[at], ActionData::ruNames[at]);
+    }
 
     // --- regions and online ---
     static std::string GetRegionToken();  // of the stored "REGION"; "" leaves the choice to the service

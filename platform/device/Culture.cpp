@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 
 #include "platform/device/Device.h"
@@ -48,16 +49,16 @@ std::string Culture::LocaleOfPosix(std::string_view posix) {
 
 std::string Culture::LocaleName() {
     if (g_locale) return *g_locale;
-    std::string posix;
-    for (const char* var : {"LC_ALL", "LC_TIME", "LANG"}) {
-        posix = Env(var);
-        if (!posix.empty()) break;
-    }
-    std::string name = LocaleOfPosix(posix);
-    // A device standing in for another language writes dates as that language does.
+    auto firstSet = [](std::initializer_list<const char*> vars) {
+        for (const char* var : vars)
+            if (std::string v = Env(var); !v.empty()) return v;
+        return std::string();
+    };
+    // A language standing in for another device's (the sim's --lang) brings that language's dates;
+    // the device's own language leaves the dates to the time locale, which may differ from it.
     const std::string language = Device::SystemLanguage();
-    if (Device::LanguageOfLocale(name) != language) name = language;
-    return name;
+    if (language != Device::LanguageOfLocale(firstSet({"LC_ALL", "LC_MESSAGES", "LANG"}))) return language;
+    return LocaleOfPosix(firstSet({"LC_ALL", "LC_TIME", "LANG"}));
 }
 
 void Culture::SetLocaleOverride(std::optional<std::string> locale) {

@@ -187,6 +187,45 @@ TEST_F(TransMethodTest, NekopterMotionByLearnedTricks) {
     EXPECT_EQ(seen, (std::set<std::string>{"Hang", "Floating"}));
 }
 
+// Stand-ins for the pets' own types, shaped as the rules expect them.
+struct PropellerHat : platform::Component {
+    bool flying = false;
+};
+struct ActionData {
+    static constexpr const char* enNames[] = {"Sit", "Paw"};
+    static constexpr const char* jpNames[] = {"おすわり", ""};
+    static constexpr const char* esNames[] = {"Sentado", "Pata"};
+    static constexpr const char* ruNames[] = {"Сидеть", "Лапу"};
+};
+
+TEST_F(TransMethodTest, PropellerSpinsOnlyWhenTheWornHatHasOne) {
+    auto& holder = engine.CreateGameObject("hatHolder");
+    TransMethod::SwitchPropeller<PropellerHat>(holder.transform(), true);  // nothing worn: nothing to do
+    auto& other = engine.CreateGameObject("Fez(Clone)", &holder.transform());
+    TransMethod::SwitchPropeller<PropellerHat>(holder.transform(), true);
+    EXPECT_EQ(other.GetComponent<PropellerHat>(), nullptr);
+
+    auto& holder2 = engine.CreateGameObject("hatHolder2");
+    auto& propeller =
+        engine.CreateGameObject("Propeler(Clone)", &holder2.transform()).AddComponent<PropellerHat>();
+    engine.CreateGameObject("second", &holder2.transform()).AddComponent<PropellerHat>();
+    TransMethod::SwitchPropeller<PropellerHat>(holder2.transform(), true);
+    EXPECT_TRUE(propeller.flying);
+    TransMethod::SwitchPropeller<PropellerHat>(holder2.transform(), false);
+    EXPECT_FALSE(propeller.flying);
+}
+
+TEST_F(TransMethodTest, TrickNamesInTheCurrentLanguage) {
+    EXPECT_EQ(TransMethod::GetActionName<ActionData>(0), "Sit");
+    SetLanguage("ja");
+    EXPECT_EQ(TransMethod::GetActionName<ActionData>(0), "おすわり");
+    EXPECT_EQ(TransMethod::GetActionName<ActionData>(1), "Paw") << "an empty name falls back to English";
+    SetLanguage("uk");
+    EXPECT_EQ(TransMethod::GetActionName<ActionData>(1), "Лапу");
+    EXPECT_EQ(TransMethod::GetActionName<ActionData>(2), "");
+    EXPECT_EQ(TransMethod::GetActionName<ActionData>(-1), "");
+}
+
 TEST_F(TransMethodTest, RegionTokensFollowTheStoredRegion) {
     const std::pair<int, const char*> cases[] = {{0, ""},   {1, "us"},   {2, "sa"}, {3, "eu"}, {4, "tr"},
                                                  {5, "ru"}, {6, "asia"}, {7, "jp"}, {8, ""},   {-1, ""}};

@@ -44,9 +44,8 @@ TEST_F(CultureTest, LocaleOfPosixNames) {
 TEST_F(CultureTest, LocaleFromTheVariablesInOrder) {
     ::setenv("LANG", "en_GB.UTF-8", 1);
     EXPECT_EQ(Culture::LocaleName(), "en_GB");
-    ::setenv("LC_TIME", "es_MX.UTF-8", 1);
-    ::setenv("LC_MESSAGES", "es_MX.UTF-8", 1);
-    EXPECT_EQ(Culture::LocaleName(), "es_MX") << "dates follow LC_TIME";
+    ::setenv("LC_TIME", "de_DE.UTF-8", 1);
+    EXPECT_EQ(Culture::LocaleName(), "de_DE") << "dates follow LC_TIME, whatever the language";
     ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
     EXPECT_EQ(Culture::LocaleName(), "ja_JP");
 }
