@@ -66,6 +66,19 @@ struct TransMethod {
     static void ChangeScale(platform::Transform& t, float size);
     static void SetSize(platform::GameObject& obj, float size);
     static void ChangeScaleWhenMoonwalk(platform::Transform& t, float size);
+    // The work character whose vision is nearest at hand: of the colliders within 0.15 of pos, the
+    // first tagged "CharaVision" names it through its parent. Work characters and the physics
+    // query are named at the call: SearchWorkChara<WorkChara, platform::Physics>(pos).
+    template <class WorkChara, class Physics>
+    static WorkChara* SearchWorkChara(const glm::vec3& pos) {
+        for (auto* collider : Physics::OverlapSphere(pos, 0.15f)) {
+            platform::GameObject& o = collider->gameObject();
+            if (!o.CompareTag("CharaVision")) continue;
+            platform::Transform* parent = o.transform().Parent();
+            return parent ? parent->Owner().template GetComponent<WorkChara>() : nullptr;
+        }
+        return nullptr;
+    }
 
     // --- colours, texts and codes ---
     static std::string FromColorToCode(const platform::Color& color);  // "#RRGGBB"

@@ -198,6 +198,38 @@ struct ActionData {
     static constexpr const char* ruNames[] = {"Сидеть", "Лапу"};
 };
 
+struct WorkChara : platform::Component {};
+// What the overlap query finds, nearest or not, in the order it reports them.
+struct FakePhysics {
+    inline static std::vector<platform::Component*> found;
+    inline static float radius = 0;
+    static std::vector<platform::Component*> OverlapSphere(const glm::vec3&, float r) {
+        radius = r;
+        return found;
+    }
+};
+
+TEST_F(TransMethodTest, WorkCharaIsFoundThroughTheFirstVisionsParent) {
+    auto& chara = engine.CreateGameObject("WorkChara");
+    auto& work = chara.AddComponent<WorkChara>();
+    auto& vision = engine.CreateGameObject("vision", &chara.transform());
+    vision.SetTag("CharaVision");
+    auto& visionHit = vision.AddComponent<platform::Component>();
+    auto& wall = engine.CreateGameObject("wall").AddComponent<platform::Component>();
+    auto& loneVision = engine.CreateGameObject("lone");
+    loneVision.SetTag("CharaVision");
+    auto& loneHit = loneVision.AddComponent<platform::Component>();
+
+    FakePhysics::found = {};
+    EXPECT_EQ((TransMethod::SearchWorkChara<WorkChara, FakePhysics>({0, 0, 0})), nullptr);
+    EXPECT_FLOAT_EQ(FakePhysics::radius, 0.15f);
+    FakePhysics::found = {&wall, &visionHit, &loneHit};
+    EXPECT_EQ((TransMethod::SearchWorkChara<WorkChara, FakePhysics>({0, 0, 0})), &work);
+    FakePhysics::found = {&loneHit, &visionHit};
+    EXPECT_EQ((TransMethod::SearchWorkChara<WorkChara, FakePhysics>({0, 0, 0})), nullptr)
+        << "the first vision decides, even without a character behind it";
+}
+
 TEST_F(TransMethodTest, PropellerSpinsOnlyWhenTheWornHatHasOne) {
     auto& holder = engine.CreateGameObject("hatHolder");
     TransMethod::SwitchPropeller<PropellerHat>(holder.transform(), true);  // nothing worn: nothing to do
