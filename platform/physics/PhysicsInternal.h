@@ -1,0 +1,169 @@
+// platform/physics — the Bullet side of the world. Only this folder's .cpp files include it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace purr::platform {
+
+class Engine;
+struct BodyState;
+struct TriangleMesh;
+
+struct Pose {
+    glm::vec3 p{0.0f};
+    glm::quat q{1.0f, 0.0f, 0.0f, 0.0f};
+    bool operator==(const Pose& o) const { return p == o.p && q == o.q; }
+};
+
+inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.q), ToBt(p.p)); }
+
+// What a btCollisionObject's user pointer leads to: a collider standing alone, or a body.
+struct ObjectRef {
+    struct ColliderState* collider = nullptr;
+    BodyState* body = nullptr;
+};
+
+struct ColliderState {
+    Collider* collider = nullptr;
+    std::uint64_t seq = 0;  // registration order: stable ordering for events and queries
+    std::unique_ptr<btCollisionShape> shape;  // in collider space, scale baked in
+    // Meshes keep their unscaled tree; the shape above is a scaled view of it.
+    std::shared_ptr<const TriangleMesh> meshData;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::unique_ptr<btBvhTriangleMeshShape> meshTree;
+    glm::vec3 builtScale{0.0f};
+    bool shapeDirty = true;
+    bool objectDirty = true;  // trigger flag or kind of standing changed: remake the object
+
+    BodyState* attached = nullptr;  // nearest body above (events go to its object too)
+    BodyState* body = nullptr;      // the body whose shape includes this one
+    Pose rel;                       // pose in the body's frame, while a member
+
+    // Standing alone (no body): its own object.
+    std::unique_ptr<btCollisionObject> object;
+    ObjectRef ref;
+    bool inWorld = false;
+    bool moving = false;  // moved by its transform at the last sync
+    Pose pose;
+    bool poseValid = false;
+};
+
+struct BodyState {
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    ObjectRef ref;
+    std::vector<ColliderState*> members;  // in registration order
+    bool dirty = true;
+    bool inWorld = false;
+    Pose pose;  // last pose taken from (kinematic) or written to (dynamic) the transform
+    glm::vec3 velocityBefore{0.0f};  // at the start of the last step: what a new contact is told
+};
+
+// One contact between two colliders, keyed by their registration numbers.
+struct Contact {
+    ColliderState* a = nullptr;
+    ColliderState* b = nullptr;
+    bool trigger = false;
+    bool ignored = false;  // same object, same body, or one under the other
+    bool fresh = true;     // entered at the last scan
+    std::uint64_t seenStep = 0;
+    Collision forA, forB;  // what each side is told at enter
+};
+
+// A contact event ready to go out, independent of the records (which handlers may end).
+struct ContactEvent {
+    int kind = 0;  // 0 enter, 1 stay, 2 exit
+    std::pair<std::uint64_t, std::uint64_t> key;
+    bool trigger = false;
+    WeakRef<Collider> a, b;
+    WeakRef<Rigidbody> rbA, rbB;
+    Collision forA, forB;
+};
+
+struct PhysicsWorldImpl {
+    PhysicsWorldImpl(Engine& engine, PhysicsWorld& owner);
+    ~PhysicsWorldImpl();
+
+    // --- registration (from the components) ---
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+
+    // --- stepping ---
+    void Simulate(float dt);
+    void Sync();
+    void FixedStep();
+    void Refresh(ColliderState& st);  // a standalone collider to its transform, now
+
+    // --- lookups ---
+    static Collider* ColliderOf(const btCollisionObject* obj, int childIndex);
+    static ColliderState* StateOf(const Collider& c) { return c.state_; }
+    static bool Accepts(const Collider& c, std::uint32_t layerMask, QueryTriggers triggers);
+    BodyState* EnsureBody(Rigidbody& rb);  // syncs so that the body exists now
+
+    Engine& engine;
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+
+    std::vector<std::unique_ptr<ColliderState>> colliders;  // in registration order
+    std::vector<std::unique_ptr<BodyState>> bodies;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, Contact> contacts;
+    std::uint64_t nextSeq = 1;
+    std::uint64_t stepCount = 0;
+    bool membershipDirty = false;
+
+    double accumulator = 0;
+    float fixedStep = 1.0f / 60.0f;
+    int maxSubSteps = 5;
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    struct PreStep {
+        int id;
+        std::function<void(float)> fn;
+    };
+    std::vector<PreStep> preSteps;
+    int nextPreStepId = 1;
+
+private:
+    void Resolve();
+    void BuildShape(ColliderState& st, const glm::vec3& scale);
+    void PlaceStandalone(ColliderState& st);
+    void RemoveStandalone(ColliderState& st);
+    void RebuildBody(BodyState& b);
+    void RemoveBodyFromWorld(BodyState& b);
+    Pose StandalonePose(const ColliderState& st) const;
+    static Pose BodyPose(const BodyState& b);
+    static Pose RelPose(const BodyState& b, const ColliderState& st);
+    void WriteBack();
+    void ScanContacts();
+    void Touch(ColliderState& a, ColliderState& b, bool trigger, const btPersistentManifold& m);
+    ContactEvent MakeEvent(const Contact& c, int kind) const;
+    void Deliver(const ContactEvent& e);
+    bool Ignores(const ColliderState& a, const ColliderState& b) const;
+};
+
+}  // namespace purr::platform
