@@ -85,3 +85,6 @@ private:
 };
 
 }  // namespace purr::platform
+
+// GetComponent above needs the whole GameObject; bring it in for every user of this header.
+#include "platform/scene/GameObject.h"
