@@ -8,6 +8,8 @@
 #include <set>
 
 #include "core/TransData.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/ui/Widget.h"
 #include "storage/SaveMethod.h"
 #include "storage/SaveMethodCat.h"
@@ -228,6 +230,20 @@ TEST_F(TransMethodTest, WorkCharaIsFoundThroughTheFirstVisionsParent) {
     FakePhysics::found = {&loneHit, &visionHit};
     EXPECT_EQ((TransMethod::SearchWorkChara<WorkChara, FakePhysics>({0, 0, 0})), nullptr)
         << "the first vision decides, even without a character behind it";
+}
+
+TEST_F(TransMethodTest, WorkCharaIsFoundWithTheRealQuery) {
+    auto& chara = engine.CreateGameObject("WorkChara");
+    chara.transform().SetPosition({2, 0, 0});
+    auto& work = chara.AddComponent<WorkChara>();
+    auto& vision = engine.CreateGameObject("vision", &chara.transform());
+    vision.SetTag("CharaVision");
+    auto& sphere = vision.AddComponent<platform::SphereCollider>();
+    sphere.SetRadius(0.1f);
+    sphere.SetTrigger(true);
+    EXPECT_EQ((TransMethod::SearchWorkChara<WorkChara, platform::Physics>({2.2f, 0, 0})), &work);
+    EXPECT_EQ((TransMethod::SearchWorkChara<WorkChara, platform::Physics>({2.3f, 0, 0})), nullptr)
+        << "out of reach";
 }
 
 TEST_F(TransMethodTest, PropellerSpinsOnlyWhenTheWornHatHasOne) {
