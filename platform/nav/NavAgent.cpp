@@ -33,12 +33,16 @@ void NavAgent::SetAcceleration(float acceleration) {
     acceleration_ = acceleration;
     ParamsChanged();
 }
-float NavAgent::Radius() const { return radius_; }
+float NavAgent::Radius() const {
+    return radius_;
+}
 void NavAgent::SetRadius(float radius) {
     radius_ = radius;
     ParamsChanged();
 }
-float NavAgent::Height() const { return height_; }
+float NavAgent::Height() const {
+    return height_;
+}
 void NavAgent::SetHeight(float height) {
     height_ = height;
     ParamsChanged();
@@ -83,7 +87,8 @@ bool NavAgent::Warp(const glm::vec3& position) {
     NavWorldImpl& w = world_->Impl();
     dtPolyRef ref = 0;
     glm::vec3 onMesh;
-    if (!w.Nearest(position - glm::vec3(0, baseOffset_, 0), w.crowd->getQueryHalfExtents(), ref, onMesh)) return false;
+    if (!w.Nearest(position - glm::vec3(0, baseOffset_, 0), w.crowd->getQueryHalfExtents(), ref, onMesh))
+        return false;
     hasDestination_ = false;
     arrived_ = false;
     w.Detach(*this);

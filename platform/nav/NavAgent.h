@@ -21,7 +21,7 @@ class NavWorld;
 enum class ObstacleAvoidance { None, Low, Medium, Good, High };
 
 class NavAgent : public Component {
-public:
+  public:
     ~NavAgent() override;
 
     float Speed() const { return speed_; }
@@ -62,11 +62,11 @@ public:
     bool PathPending() const;
     bool IsOnNavMesh() const;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend struct NavWorldImpl;
     void ParamsChanged();
 
@@ -85,9 +85,9 @@ private:
     bool hasDestination_ = false;
     bool arrived_ = false;
     glm::vec3 destination_{0.0f};
-    glm::vec3 goal_{0.0f};      // the destination as placed on the surface
-    glm::vec3 written_{0.0f};   // where we last put the transform
-    int slot_ = -1;             // index in the crowd while on the surface
+    glm::vec3 goal_{0.0f};     // the destination as placed on the surface
+    glm::vec3 written_{0.0f};  // where we last put the transform
+    int slot_ = -1;            // index in the crowd while on the surface
     NavWorld* world_ = nullptr;
 };
 

@@ -38,8 +38,8 @@ constexpr unsigned short kWalkFlag = 1;
 
 }  // namespace
 
-NavMeshPtr BuildNavMesh(const NavBakeSettings& s, const std::vector<float>& vertices, const std::vector<int>& triangles,
-                        int* polygonCount) {
+NavMeshPtr BuildNavMesh(const NavBakeSettings& s, const std::vector<float>& vertices,
+                        const std::vector<int>& triangles, int* polygonCount) {
     if (polygonCount) *polygonCount = 0;
     const int nverts = static_cast<int>(vertices.size() / 3);
     const int ntris = static_cast<int>(triangles.size() / 3);
@@ -80,7 +80,8 @@ NavMeshPtr BuildNavMesh(const NavBakeSettings& s, const std::vector<float>& vert
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid.p);
 
     Compact chf;
-    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p, *chf.p)) return nullptr;
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p, *chf.p))
+        return nullptr;
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p)) return nullptr;
     if (!rcBuildDistanceField(&ctx, *chf.p)) return nullptr;
     if (!rcBuildRegions(&ctx, *chf.p, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
@@ -90,7 +91,8 @@ NavMeshPtr BuildNavMesh(const NavBakeSettings& s, const std::vector<float>& vert
     PolyMesh pmesh;
     if (!rcBuildPolyMesh(&ctx, *cset.p, cfg.maxVertsPerPoly, *pmesh.p)) return nullptr;
     Detail dmesh;
-    if (!rcBuildPolyMeshDetail(&ctx, *pmesh.p, *chf.p, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh.p))
+    if (!rcBuildPolyMeshDetail(&ctx, *pmesh.p, *chf.p, cfg.detailSampleDist, cfg.detailSampleMaxError,
+                               *dmesh.p))
         return nullptr;
     if (pmesh.p->npolys == 0) return nullptr;
     if (pmesh.p->nverts >= 0xffff) {

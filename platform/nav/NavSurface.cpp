@@ -8,6 +8,11 @@
 
 namespace purr::platform {
 
+NavSurface::~NavSurface() {
+    // Baked while never switched on (so no OnDisable comes): still let go of the surface.
+    if (world_ && baked_) world_->Impl().ClearSurface(*this);
+}
+
 void NavSurface::CollectGeometry(std::vector<float>& vertices, std::vector<int>& triangles) const {
     vertices.clear();
     triangles.clear();
@@ -48,6 +53,8 @@ void NavSurface::Clear() {
     if (world_) world_->Impl().ClearSurface(*this);
 }
 
-void NavSurface::OnDisable() { Clear(); }
+void NavSurface::OnDisable() {
+    Clear();
+}
 
 }  // namespace purr::platform

@@ -31,7 +31,9 @@ struct NavBakeSettings {
 };
 
 class NavSurface : public Component {
-public:
+  public:
+    ~NavSurface() override;
+
     NavBakeSettings settings;
 
     // Bakes and makes this the engine's surface; false (and no surface) when nothing walkable came of it.
@@ -42,10 +44,10 @@ public:
     // The world-space triangles Bake reads: x, y, z per vertex, three indices per triangle.
     void CollectGeometry(std::vector<float>& vertices, std::vector<int>& triangles) const;
 
-protected:
+  protected:
     void OnDisable() override;
 
-private:
+  private:
     friend struct NavWorldImpl;
     bool baked_ = false;
     int polygons_ = 0;

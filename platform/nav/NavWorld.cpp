@@ -19,7 +19,9 @@ namespace {
 constexpr int kFirstCapacity = 64;
 constexpr int kMaxPath = 256;
 
-inline glm::vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
+inline glm::vec3 V(const float* p) {
+    return {p[0], p[1], p[2]};
+}
 
 // How far each avoidance quality looks: (divisions, rings, depth) of the sampling pattern.
 constexpr unsigned char kAvoidance[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
@@ -32,10 +34,18 @@ constexpr unsigned char kAvoidance[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7,
 NavWorld::NavWorld(Engine& engine) : impl_(std::make_unique<NavWorldImpl>(engine, *this)) {}
 NavWorld::~NavWorld() = default;
 
-bool NavWorld::HasSurface() const { return impl_->mesh != nullptr; }
-NavSurface* NavWorld::Surface() const { return impl_->surface; }
-int NavWorld::AgentCount() const { return static_cast<int>(impl_->agents.size()); }
-void NavWorld::Update(float dt) { impl_->Update(dt); }
+bool NavWorld::HasSurface() const {
+    return impl_->mesh != nullptr;
+}
+NavSurface* NavWorld::Surface() const {
+    return impl_->surface;
+}
+int NavWorld::AgentCount() const {
+    return static_cast<int>(impl_->agents.size());
+}
+void NavWorld::Update(float dt) {
+    impl_->Update(dt);
+}
 
 bool NavWorld::SamplePosition(const glm::vec3& point, float maxDistance, glm::vec3& onSurface) const {
     if (!impl_->mesh || !(maxDistance >= 0)) return false;
@@ -47,7 +57,8 @@ bool NavWorld::SamplePosition(const glm::vec3& point, float maxDistance, glm::ve
     return true;
 }
 
-bool NavWorld::CalculatePath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners) const {
+bool NavWorld::CalculatePath(const glm::vec3& from, const glm::vec3& to,
+                             std::vector<glm::vec3>& corners) const {
     corners.clear();
     NavWorldImpl& w = *impl_;
     if (!w.mesh) return false;
@@ -56,7 +67,8 @@ bool NavWorld::CalculatePath(const glm::vec3& from, const glm::vec3& to, std::ve
     if (!w.NearestAnywhere(from, a, pa) || !w.ReachableGoal(a, pa, to, b, pb)) return false;
     dtPolyRef path[kMaxPath];
     int n = 0;
-    if (dtStatusFailed(w.query->findPath(a, b, &pa.x, &pb.x, &w.filter, path, &n, kMaxPath)) || n == 0) return false;
+    if (dtStatusFailed(w.query->findPath(a, b, &pa.x, &pb.x, &w.filter, path, &n, kMaxPath)) || n == 0)
+        return false;
     float points[kMaxPath * 3];
     int count = 0;
     w.query->findStraightPath(&pa.x, &pb.x, path, n, points, nullptr, nullptr, &count, kMaxPath);
@@ -140,8 +152,8 @@ bool NavWorldImpl::NearestAnywhere(const glm::vec3& p, dtPolyRef& ref, glm::vec3
     return false;
 }
 
-bool NavWorldImpl::ReachableGoal(dtPolyRef start, const glm::vec3& startPos, const glm::vec3& target, dtPolyRef& ref,
-                                 glm::vec3& goal) const {
+bool NavWorldImpl::ReachableGoal(dtPolyRef start, const glm::vec3& startPos, const glm::vec3& target,
+                                 dtPolyRef& ref, glm::vec3& goal) const {
     if (!start || !NearestAnywhere(target, ref, goal)) return false;
     dtPolyRef path[kMaxPath];
     int n = 0;
@@ -151,11 +163,13 @@ bool NavWorldImpl::ReachableGoal(dtPolyRef start, const glm::vec3& startPos, con
     constexpr int kMaxPolys = 2048;
     std::vector<dtPolyRef> refs(kMaxPolys);
     int count = 0;
-    query->findPolysAroundCircle(start, &startPos.x, 1e6f, &filter, refs.data(), nullptr, nullptr, &count, kMaxPolys);
+    query->findPolysAroundCircle(start, &startPos.x, 1e6f, &filter, refs.data(), nullptr, nullptr, &count,
+                                 kMaxPolys);
     float best = std::numeric_limits<float>::infinity();
     for (int i = 0; i < count; ++i) {
         float p[3];
-        if (dtStatusFailed(query->closestPointOnPoly(refs[static_cast<size_t>(i)], &target.x, p, nullptr))) continue;
+        if (dtStatusFailed(query->closestPointOnPoly(refs[static_cast<size_t>(i)], &target.x, p, nullptr)))
+            continue;
         const float d = glm::distance(V(p), target);
         if (d < best) {
             best = d;
@@ -179,7 +193,8 @@ dtCrowdAgentParams NavWorldImpl::ParamsFor(const NavAgent& a) const {
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    p.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
     if (a.avoidance_ != ObstacleAvoidance::None) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(a.avoidance_) - 1);
@@ -260,8 +275,8 @@ float NavWorldImpl::PathLength(const NavAgent& a) const {
     if (!ag || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return std::numeric_limits<float>::infinity();
     float points[kMaxPath * 3];
     int count = 0;
-    query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(),
-                            points, nullptr, nullptr, &count, kMaxPath);
+    query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
+                            ag->corridor.getPathCount(), points, nullptr, nullptr, &count, kMaxPath);
     float length = 0;
     glm::vec3 at = V(ag->npos);
     for (int i = 0; i < count; ++i) {
@@ -304,14 +319,16 @@ void NavWorldImpl::Update(float dt) {
         // The crowd slows down over the last two radii whatever the speed; we brake at
         // `acceleration` instead, and stop `stoppingDistance` short.
         // Within a centimetre the crowd drops the last corner and just stands there.
-        const bool lastLeg = ag->ncorners == 0 || (ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END));
-        if (a->hasDestination_ && !a->arrived_ && !a->stopped_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-            lastLeg) {
+        const bool lastLeg =
+            ag->ncorners == 0 || (ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END));
+        if (a->hasDestination_ && !a->arrived_ && !a->stopped_ &&
+            ag->targetState == DT_CROWDAGENT_TARGET_VALID && lastLeg) {
             const glm::vec3 goal = ag->ncorners ? V(ag->cornerVerts) : V(ag->corridor.getTarget());
             const glm::vec3 from = before[i];
             const float d = glm::distance(from, goal);
             const float accel = std::max(1e-3f, a->acceleration_);
-            const float zone = std::max(2 * ag->params.radius, a->stoppingDistance_ + a->speed_ * a->speed_ / (2 * accel));
+            const float zone =
+                std::max(2 * ag->params.radius, a->stoppingDistance_ + a->speed_ * a->speed_ / (2 * accel));
             if (d < zone + a->speed_ * dt) {
                 const float left = std::max(0.0f, d - a->stoppingDistance_);
                 float u = std::min(a->speed_, speedBefore[i] + accel * dt);
@@ -322,7 +339,8 @@ void NavWorldImpl::Update(float dt) {
                     ag->corridor.movePosition(&target.x, query.get(), &filter);
                     std::memcpy(ag->npos, ag->corridor.getPos(), sizeof(float) * 3);
                     const glm::vec3 v = (V(ag->npos) - from) / dt;
-                    for (float* out : {ag->vel, ag->nvel, ag->dvel}) std::memcpy(out, &v.x, sizeof(float) * 3);
+                    for (float* out : {ag->vel, ag->nvel, ag->dvel})
+                        std::memcpy(out, &v.x, sizeof(float) * 3);
                 }
                 if (left - step <= 1e-3f) Arrive(*a);
             }

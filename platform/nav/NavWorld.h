@@ -15,7 +15,7 @@ class NavSurface;
 struct NavWorldImpl;
 
 class NavWorld {
-public:
+  public:
     explicit NavWorld(Engine& engine);
     ~NavWorld();
     NavWorld(const NavWorld&) = delete;
@@ -33,7 +33,7 @@ public:
     void Update(float deltaSeconds);
     int AgentCount() const;
 
-private:
+  private:
     friend class NavSurface;
     friend class NavAgent;
     friend struct NavWorldImpl;

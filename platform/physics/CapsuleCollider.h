@@ -6,7 +6,7 @@
 namespace purr::platform {
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     enum class Axis { X = 0, Y = 1, Z = 2 };
 
     CapsuleCollider() : Collider(Kind::Capsule) {}
@@ -18,7 +18,7 @@ public:
     void SetDirection(Axis axis);
     void AppendTriangles(std::vector<glm::vec3>& vertices, std::vector<int>& indices) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     Axis direction_ = Axis::Y;

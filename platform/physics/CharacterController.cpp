@@ -12,8 +12,12 @@
 
 namespace purr::platform {
 
-GameObject& ControllerHit::gameObject() const { return collider->gameObject(); }
-Transform& ControllerHit::transform() const { return collider->transform(); }
+GameObject& ControllerHit::gameObject() const {
+    return collider->gameObject();
+}
+Transform& ControllerHit::transform() const {
+    return collider->transform();
+}
 
 namespace {
 
@@ -34,8 +38,8 @@ struct SweepQuery : btCollisionWorld::ClosestConvexResultCallback {
         : ClosestConvexResultCallback(from, to), me(me) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return MayBlock(proxy, me); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        Collider* c = PhysicsWorldImpl::ColliderOf(r.m_hitCollisionObject,
-                                                   r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        Collider* c = PhysicsWorldImpl::ColliderOf(
+            r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
         if (!c || !Blocks(*c, me)) return m_closestHitFraction;
         hit = c;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -51,8 +55,8 @@ struct PenetrationQuery : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         const bool selfIs0 = w0->getCollisionObject() == &self;
-        Collider* c = PhysicsWorldImpl::ColliderOf(selfIs0 ? w1->getCollisionObject() : w0->getCollisionObject(),
-                                                   selfIs0 ? index1 : index0);
+        Collider* c = PhysicsWorldImpl::ColliderOf(
+            selfIs0 ? w1->getCollisionObject() : w0->getCollisionObject(), selfIs0 ? index1 : index0);
         if (!c || !Blocks(*c, me)) return 0;
         if (cp.getDistance() < depth) {
             depth = cp.getDistance();
@@ -74,8 +78,8 @@ struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return MayBlock(proxy, me); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        Collider* c = PhysicsWorldImpl::ColliderOf(r.m_collisionObject,
-                                                   r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        Collider* c = PhysicsWorldImpl::ColliderOf(
+            r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
         if (!c || !Blocks(*c, me)) return m_closestHitFraction;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
@@ -162,7 +166,8 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
             const float nl = glm::length(n);
             n = nl > 0 ? n / nl : -dir;
             if (glm::dot(n, dir) > 0) n = -n;
-            if (std::none_of(hits.begin(), hits.end(), [&](const HitRecord& h) { return h.collider == q.hit; }))
+            if (std::none_of(hits.begin(), hits.end(),
+                             [&](const HitRecord& h) { return h.collider == q.hit; }))
                 hits.push_back({q.hit, ToGlm(q.m_hitPointWorld), n, dir, travel});
             const bool walkable = n.y >= cosSlope - 1e-4f;
             glm::vec3 rest = remaining - dir * travel;
@@ -237,7 +242,8 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
         hit.moveLength = h.length;
         for (auto& ref : receivers) {
             Component* c = ref.Get();
-            if (c && !c->Destroying() && c->Started() && c->IsActiveAndEnabled()) PhysicsWorld::SendControllerHit(*c, hit);
+            if (c && !c->Destroying() && c->Started() && c->IsActiveAndEnabled())
+                PhysicsWorld::SendControllerHit(*c, hit);
         }
     }
     return flags;

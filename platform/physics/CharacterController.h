@@ -20,7 +20,9 @@ enum class CollisionFlags : std::uint8_t { None = 0, Sides = 1, Above = 2, Below
 inline CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
     return CollisionFlags(std::uint8_t(a) | std::uint8_t(b));
 }
-inline bool Any(CollisionFlags f, CollisionFlags bits) { return (std::uint8_t(f) & std::uint8_t(bits)) != 0; }
+inline bool Any(CollisionFlags f, CollisionFlags bits) {
+    return (std::uint8_t(f) & std::uint8_t(bits)) != 0;
+}
 
 struct ControllerHit {
     CharacterController* controller = nullptr;
@@ -35,7 +37,7 @@ struct ControllerHit {
 };
 
 class CharacterController : public Collider {
-public:
+  public:
     CharacterController() : Collider(Kind::Character) {}
 
     float Radius() const { return radius_; }
@@ -58,8 +60,9 @@ public:
 
     void AppendTriangles(std::vector<glm::vec3>& vertices, std::vector<int>& indices) const override;
 
-private:
-    bool GroundUnder(struct PhysicsWorldImpl& w, const glm::vec3& point, const glm::vec3& axis, float cosSlope) const;
+  private:
+    bool GroundUnder(struct PhysicsWorldImpl& w, const glm::vec3& point, const glm::vec3& axis,
+                     float cosSlope) const;
 
     float radius_ = 0.5f;
     float height_ = 2.0f;

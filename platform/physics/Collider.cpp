@@ -16,8 +16,12 @@
 
 namespace purr::platform {
 
-GameObject& Collision::gameObject() const { return collider->gameObject(); }
-Transform& Collision::transform() const { return collider->transform(); }
+GameObject& Collision::gameObject() const {
+    return collider->gameObject();
+}
+Transform& Collision::transform() const {
+    return collider->transform();
+}
 
 Collider::~Collider() {
     // Normally gone already (OnDisable); this covers a component that never got its OnDisable.
@@ -42,7 +46,9 @@ void Collider::SetTrigger(bool trigger) {
     }
 }
 
-void Collider::SetCenter(const glm::vec3& center) { center_ = center; }
+void Collider::SetCenter(const glm::vec3& center) {
+    center_ = center;
+}
 
 Rigidbody* Collider::AttachedRigidbody() const {
     if (world_ && state_) {
@@ -58,7 +64,9 @@ void Collider::MarkShapeChanged() {
     if (state_) state_->shapeDirty = true;
 }
 
-glm::vec3 Collider::WorldCenter() const { return transform().TransformPoint(center_); }
+glm::vec3 Collider::WorldCenter() const {
+    return transform().TransformPoint(center_);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Shapes
@@ -164,9 +172,11 @@ glm::mat4 LocalFrame(const Transform& t, const glm::vec3& center) {
 void BoxCollider::AppendTriangles(std::vector<glm::vec3>& vertices, std::vector<int>& indices) const {
     const glm::vec3 h = size_ * 0.5f;
     std::vector<glm::vec3> corners;
-    for (int i = 0; i < 8; ++i) corners.push_back({i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+    for (int i = 0; i < 8; ++i)
+        corners.push_back({i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
     // Quads of corner numbers (bit 0 x, bit 1 y, bit 2 z), counter-clockwise from outside.
-    static const int kQuads[6][4] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3}, {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
+    static const int kQuads[6][4] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3},
+                                     {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
     std::vector<int> tris;
     for (const auto& q : kQuads) tris.insert(tris.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
     AppendThrough(LocalFrame(transform(), Center()), corners, tris, vertices, indices);
@@ -177,7 +187,8 @@ void SphereCollider::AppendTriangles(std::vector<glm::vec3>& vertices, std::vect
     std::vector<glm::vec3> v;
     std::vector<int> t;
     RoundShape(radius_ * std::max({s.x, s.y, s.z}), 0, v, t);
-    const glm::mat4 m = glm::translate(glm::mat4(1.0f), WorldCenter()) * glm::mat4_cast(transform().Rotation());
+    const glm::mat4 m =
+        glm::translate(glm::mat4(1.0f), WorldCenter()) * glm::mat4_cast(transform().Rotation());
     AppendThrough(m, v, t, vertices, indices);
 }
 
@@ -194,8 +205,8 @@ void CapsuleCollider::AppendTriangles(std::vector<glm::vec3>& vertices, std::vec
     glm::quat toAxis(1.0f, 0.0f, 0.0f, 0.0f);
     if (axis == 0) toAxis = glm::angleAxis(-glm::half_pi<float>(), glm::vec3(0, 0, 1));
     if (axis == 2) toAxis = glm::angleAxis(glm::half_pi<float>(), glm::vec3(1, 0, 0));
-    const glm::mat4 m = glm::translate(glm::mat4(1.0f), WorldCenter()) *
-                        glm::mat4_cast(transform().Rotation() * toAxis);
+    const glm::mat4 m =
+        glm::translate(glm::mat4(1.0f), WorldCenter()) * glm::mat4_cast(transform().Rotation() * toAxis);
     AppendThrough(m, v, t, vertices, indices);
 }
 

@@ -29,14 +29,14 @@ struct ContactPoint {
 struct Collision {
     Collider* collider = nullptr;
     Rigidbody* rigidbody = nullptr;
-    glm::vec3 relativeVelocity{0.0f};  // this side's velocity minus the other's, at enter
+    glm::vec3 relativeVelocity{0.0f};    // this side's velocity minus the other's, at enter
     std::vector<ContactPoint> contacts;  // at enter; empty at exit
     GameObject& gameObject() const;
     Transform& transform() const;
 };
 
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     bool IsTrigger() const { return trigger_; }
@@ -50,7 +50,7 @@ public:
     // navigation bakes from this.
     virtual void AppendTriangles(std::vector<glm::vec3>& vertices, std::vector<int>& indices) const = 0;
 
-protected:
+  protected:
     enum class Kind : std::uint8_t { Box, Sphere, Capsule, Mesh, Character };
     explicit Collider(Kind kind) : kind_(kind) {}
     void OnEnable() override;
@@ -60,7 +60,7 @@ protected:
     // The world pose used for the shape: position of the centre, and rotation.
     glm::vec3 WorldCenter() const;
 
-private:
+  private:
     friend struct PhysicsWorldImpl;
     friend class CharacterController;
 

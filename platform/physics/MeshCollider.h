@@ -19,14 +19,14 @@ struct TriangleMesh {
 };
 
 class MeshCollider : public Collider {
-public:
+  public:
     MeshCollider() : Collider(Kind::Mesh) {}
     const std::shared_ptr<const TriangleMesh>& Mesh() const { return mesh_; }
     // Shared meshes are fine; the collider keeps its own acceleration structure.
     void SetMesh(std::shared_ptr<const TriangleMesh> mesh);
     void AppendTriangles(std::vector<glm::vec3>& vertices, std::vector<int>& indices) const override;
 
-private:
+  private:
     std::shared_ptr<const TriangleMesh> mesh_;
 };
 

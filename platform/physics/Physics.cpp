@@ -31,8 +31,8 @@ struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
         return ref->body || PhysicsWorldImpl::Accepts(*ref->collider->collider, mask, triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        Collider* c = PhysicsWorldImpl::ColliderOf(r.m_collisionObject,
-                                                   r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        Collider* c = PhysicsWorldImpl::ColliderOf(
+            r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
         if (!c || !PhysicsWorldImpl::Accepts(*c, mask, triggers)) return m_closestHitFraction;
         hit = c;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -56,8 +56,8 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         const bool probeIs0 = w0->getCollisionObject() == &probe;
-        Collider* c = PhysicsWorldImpl::ColliderOf(probeIs0 ? w1->getCollisionObject() : w0->getCollisionObject(),
-                                                   probeIs0 ? index1 : index0);
+        Collider* c = PhysicsWorldImpl::ColliderOf(
+            probeIs0 ? w1->getCollisionObject() : w0->getCollisionObject(), probeIs0 ? index1 : index0);
         if (c && PhysicsWorldImpl::StateOf(*c) && PhysicsWorldImpl::Accepts(*c, mask, triggers) &&
             std::find(found.begin(), found.end(), c) == found.end())
             found.push_back(c);
@@ -77,8 +77,12 @@ glm::vec3 Ray::GetPoint(float distance) const {
     return len > 0 ? origin + direction * (distance / len) : origin;
 }
 
-GameObject& RaycastHit::gameObject() const { return collider->gameObject(); }
-Transform& RaycastHit::transform() const { return collider->transform(); }
+GameObject& RaycastHit::gameObject() const {
+    return collider->gameObject();
+}
+Transform& RaycastHit::transform() const {
+    return collider->transform();
+}
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
                            QueryTriggers triggers) {
@@ -100,8 +104,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, s
     return true;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
-                                                   QueryTriggers triggers) {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
+                                                   std::uint32_t layerMask, QueryTriggers triggers) {
     if (!(radius >= 0)) return {};
     impl_->Sync();
     btSphereShape sphere(std::max(radius, 1e-5f));
@@ -110,8 +114,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     OverlapQuery q(probe, layerMask, triggers);
     impl_->world.contactTest(&probe, q);
-    std::sort(q.found.begin(), q.found.end(),
-              [](const Collider* a, const Collider* b) { return PhysicsWorldImpl::StateOf(*a)->seq < PhysicsWorldImpl::StateOf(*b)->seq; });
+    std::sort(q.found.begin(), q.found.end(), [](const Collider* a, const Collider* b) {
+        return PhysicsWorldImpl::StateOf(*a)->seq < PhysicsWorldImpl::StateOf(*b)->seq;
+    });
     return q.found;
 }
 
@@ -127,7 +132,11 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
                                               QueryTriggers triggers) {
     return Game().Service<PhysicsWorld>().OverlapSphere(center, radius, layerMask, triggers);
 }
-glm::vec3 Physics::Gravity() { return Game().Service<PhysicsWorld>().Gravity(); }
-void Physics::SetGravity(const glm::vec3& g) { Game().Service<PhysicsWorld>().SetGravity(g); }
+glm::vec3 Physics::Gravity() {
+    return Game().Service<PhysicsWorld>().Gravity();
+}
+void Physics::SetGravity(const glm::vec3& g) {
+    Game().Service<PhysicsWorld>().SetGravity(g);
+}
 
 }  // namespace purr::platform

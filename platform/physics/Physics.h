@@ -47,7 +47,8 @@ struct Physics {
                         std::uint32_t layerMask = kDefaultRaycastLayers,
                         QueryTriggers triggers = QueryTriggers::Collide);
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                        float maxDistance = kInfiniteDistance, std::uint32_t layerMask = kDefaultRaycastLayers,
+                        float maxDistance = kInfiniteDistance,
+                        std::uint32_t layerMask = kDefaultRaycastLayers,
                         QueryTriggers triggers = QueryTriggers::Collide);
     // Every collider touching or inside the sphere, oldest first.
     static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,

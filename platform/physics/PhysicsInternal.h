@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -29,11 +29,21 @@ struct Pose {
     bool operator==(const Pose& o) const { return p == o.p && q == o.q; }
 };
 
-inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
-inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.q), ToBt(p.p)); }
+inline btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+inline btTransform ToBt(const Pose& p) {
+    return btTransform(ToBt(p.q), ToBt(p.p));
+}
 
 // What a btCollisionObject's user pointer leads to: a collider standing alone, or a body.
 struct ObjectRef {
@@ -43,7 +53,7 @@ struct ObjectRef {
 
 struct ColliderState {
     Collider* collider = nullptr;
-    std::uint64_t seq = 0;  // registration order: stable ordering for events and queries
+    std::uint64_t seq = 0;                    // registration order: stable ordering for events and queries
     std::unique_ptr<btCollisionShape> shape;  // in collider space, scale baked in
     // Meshes keep their unscaled tree; the shape above is a scaled view of it.
     std::shared_ptr<const TriangleMesh> meshData;
@@ -75,7 +85,7 @@ struct BodyState {
     std::vector<ColliderState*> members;  // in registration order
     bool dirty = true;
     bool inWorld = false;
-    Pose pose;  // last pose taken from (kinematic) or written to (dynamic) the transform
+    Pose pose;                       // last pose taken from (kinematic) or written to (dynamic) the transform
     glm::vec3 velocityBefore{0.0f};  // at the start of the last step: what a new contact is told
 };
 
@@ -148,7 +158,7 @@ struct PhysicsWorldImpl {
     std::vector<PreStep> preSteps;
     int nextPreStepId = 1;
 
-private:
+  private:
     void Resolve();
     void BuildShape(ColliderState& st, const glm::vec3& scale);
     void PlaceStandalone(ColliderState& st);

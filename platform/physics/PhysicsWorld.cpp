@@ -29,7 +29,9 @@ constexpr int kMaskPassive = kGroupDynamic | kGroupTrigger;
 // Solid contacts count within this gap, so a resting body does not flicker in and out.
 constexpr float kTouchGap = 0.01f;
 
-float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float MaxAbs(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
 
 }  // namespace
 
@@ -40,7 +42,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<PhysicsWorld
     engine.SetPhysicsStep([this](float dt) { impl_->Simulate(dt); });
 }
 
-PhysicsWorld::~PhysicsWorld() { impl_->engine.SetPhysicsStep(nullptr); }
+PhysicsWorld::~PhysicsWorld() {
+    impl_->engine.SetPhysicsStep(nullptr);
+}
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
     impl_->gravity = g;
@@ -51,15 +55,25 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
             b->body->activate(true);
         }
 }
-glm::vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
+glm::vec3 PhysicsWorld::Gravity() const {
+    return impl_->gravity;
+}
 void PhysicsWorld::SetFixedStep(float seconds) {
     assert(seconds > 0 && "PhysicsWorld::SetFixedStep: the step must be positive");
     impl_->fixedStep = seconds;
 }
-float PhysicsWorld::FixedStep() const { return impl_->fixedStep; }
-void PhysicsWorld::SetMaxSubSteps(int steps) { impl_->maxSubSteps = std::max(1, steps); }
-void PhysicsWorld::Simulate(float dt) { impl_->Simulate(dt); }
-void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+float PhysicsWorld::FixedStep() const {
+    return impl_->fixedStep;
+}
+void PhysicsWorld::SetMaxSubSteps(int steps) {
+    impl_->maxSubSteps = std::max(1, steps);
+}
+void PhysicsWorld::Simulate(float dt) {
+    impl_->Simulate(dt);
+}
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync();
+}
 
 int PhysicsWorld::AddPreStep(std::function<void(float)> fn) {
     const int id = impl_->nextPreStepId++;
@@ -70,24 +84,37 @@ void PhysicsWorld::RemovePreStep(int id) {
     std::erase_if(impl_->preSteps, [id](const PhysicsWorldImpl::PreStep& p) { return p.id == id; });
 }
 
-int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl_->colliders.size()); }
-int PhysicsWorld::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::ColliderCount() const {
+    return static_cast<int>(impl_->colliders.size());
+}
+int PhysicsWorld::BodyCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
 
-void PhysicsWorld::SendTriggerEnter(Component& c, Collider& other) { c.OnTriggerEnter(other); }
-void PhysicsWorld::SendTriggerStay(Component& c, Collider& other) { c.OnTriggerStay(other); }
-void PhysicsWorld::SendTriggerExit(Component& c, Collider& other) { c.OnTriggerExit(other); }
-void PhysicsWorld::SendCollisionEnter(Component& c, Collision& col) { c.OnCollisionEnter(col); }
-void PhysicsWorld::SendCollisionExit(Component& c, Collision& col) { c.OnCollisionExit(col); }
-void PhysicsWorld::SendControllerHit(Component& c, ControllerHit& hit) { c.OnControllerColliderHit(hit); }
+void PhysicsWorld::SendTriggerEnter(Component& c, Collider& other) {
+    c.OnTriggerEnter(other);
+}
+void PhysicsWorld::SendTriggerStay(Component& c, Collider& other) {
+    c.OnTriggerStay(other);
+}
+void PhysicsWorld::SendTriggerExit(Component& c, Collider& other) {
+    c.OnTriggerExit(other);
+}
+void PhysicsWorld::SendCollisionEnter(Component& c, Collision& col) {
+    c.OnCollisionEnter(col);
+}
+void PhysicsWorld::SendCollisionExit(Component& c, Collision& col) {
+    c.OnCollisionExit(col);
+}
+void PhysicsWorld::SendControllerHit(Component& c, ControllerHit& hit) {
+    c.OnControllerColliderHit(hit);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Registration
 
 PhysicsWorldImpl::PhysicsWorldImpl(Engine& e, PhysicsWorld& o)
-    : engine(e),
-      owner(o),
-      dispatcher(&config),
-      world(&dispatcher, &broadphase, &solver, &config) {
+    : engine(e), owner(o), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
     world.setGravity(ToBt(gravity));
     // Scenery is asleep and moved by hand (with its bounds updated then), so only awake
     // objects need their bounds recomputed every step.
@@ -204,8 +231,9 @@ void PhysicsWorldImpl::Resolve() {
         if (c.IsTrigger()) body = nullptr;
         if (c.kind_ == Collider::Kind::Mesh && body) {
             if (!body->rb->IsKinematic())
-                LogLine("physics", "a MeshCollider under a dynamic Rigidbody stays behind as scenery; "
-                                   "use box, sphere or capsule colliders on moving bodies");
+                LogLine("physics",
+                        "a MeshCollider under a dynamic Rigidbody stays behind as scenery; "
+                        "use box, sphere or capsule colliders on moving bodies");
             body = nullptr;
         }
         st.attached = attached;
@@ -234,7 +262,8 @@ void PhysicsWorldImpl::BuildShape(ColliderState& st, const glm::vec3& scale) {
     std::unique_ptr<btCollisionShape> shape;
     switch (c.kind_) {
         case Collider::Kind::Box: {
-            const glm::vec3 half = glm::max(glm::abs(static_cast<BoxCollider&>(c).Size()) * s * 0.5f, glm::vec3(1e-4f));
+            const glm::vec3 half =
+                glm::max(glm::abs(static_cast<BoxCollider&>(c).Size()) * s * 0.5f, glm::vec3(1e-4f));
             auto box = std::make_unique<btBoxShape>(ToBt(half));
             // Bullet's margin lives inside the box and rounds its edges: keep it small so that steps
             // and table edges stay sharp.
@@ -243,7 +272,8 @@ void PhysicsWorldImpl::BuildShape(ColliderState& st, const glm::vec3& scale) {
             break;
         }
         case Collider::Kind::Sphere: {
-            const float r = std::max(1e-4f, static_cast<SphereCollider&>(c).Radius() * std::max({s.x, s.y, s.z}));
+            const float r =
+                std::max(1e-4f, static_cast<SphereCollider&>(c).Radius() * std::max({s.x, s.y, s.z}));
             shape = std::make_unique<btSphereShape>(r);
             break;
         }
@@ -251,7 +281,9 @@ void PhysicsWorldImpl::BuildShape(ColliderState& st, const glm::vec3& scale) {
             auto& cap = static_cast<CapsuleCollider&>(c);
             const int axis = static_cast<int>(cap.Direction());
             const float along = s[axis];
-            const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+            const float across = axis == 0   ? std::max(s.y, s.z)
+                                 : axis == 1 ? std::max(s.x, s.z)
+                                             : std::max(s.x, s.y);
             const float r = std::max(1e-4f, cap.Radius() * across);
             const float cyl = std::max(0.0f, cap.Height() * along - 2 * r);
             if (axis == 0)
@@ -351,7 +383,8 @@ void PhysicsWorldImpl::PlaceStandalone(ColliderState& st) {
         group = kGroupCharacter;
         mask = kMaskPassive;
     } else if (c.IsTrigger()) {
-        o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
         o.forceActivationState(DISABLE_DEACTIVATION);
         group = kGroupTrigger;
         mask = btBroadphaseProxy::AllFilter;
@@ -388,7 +421,8 @@ void PhysicsWorldImpl::RebuildBody(BodyState& b) {
         if (st.rel == Pose{}) shape = st.shape.get();
     }
     if (shape == &b.empty && !b.members.empty()) {
-        b.compound = std::make_unique<btCompoundShape>(b.members.size() > 4, static_cast<int>(b.members.size()));
+        b.compound =
+            std::make_unique<btCompoundShape>(b.members.size() > 4, static_cast<int>(b.members.size()));
         for (ColliderState* st : b.members) {
             st->rel = RelPose(b, *st);
             b.compound->addChildShape(ToBt(st->rel), st->shape.get());
@@ -410,8 +444,8 @@ void PhysicsWorldImpl::RebuildBody(BodyState& b) {
         group = kGroupKinematic;
         mask = kMaskPassive;
     } else {
-        body.setCollisionFlags(body.getCollisionFlags() &
-                               ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
+        body.setCollisionFlags(body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                            btCollisionObject::CF_STATIC_OBJECT));
         const float mass = std::max(rb.Mass(), 1e-4f);
         btVector3 inertia(0, 0, 0);
         if (shape != &b.empty) shape->calculateLocalInertia(mass, inertia);
@@ -429,7 +463,8 @@ void PhysicsWorldImpl::RebuildBody(BodyState& b) {
     }
     body.updateInertiaTensor();
     // Drag is a fraction lost per second in Bullet; ours is a rate.
-    body.setDamping(1.0f - std::exp(-std::max(0.0f, rb.Drag())), 1.0f - std::exp(-std::max(0.0f, rb.AngularDrag())));
+    body.setDamping(1.0f - std::exp(-std::max(0.0f, rb.Drag())),
+                    1.0f - std::exp(-std::max(0.0f, rb.AngularDrag())));
     const std::uint32_t k = rb.Constraints();
     body.setLinearFactor(btVector3(k & RigidbodyConstraints::FreezePositionX ? 0 : 1,
                                    k & RigidbodyConstraints::FreezePositionY ? 0 : 1,
@@ -544,7 +579,8 @@ void PhysicsWorldImpl::Simulate(float dt) {
         accumulator -= fixedStep;
         ++done;
     }
-    if (accumulator + slack >= fixedStep) accumulator = std::fmod(accumulator, static_cast<double>(fixedStep));
+    if (accumulator + slack >= fixedStep)
+        accumulator = std::fmod(accumulator, static_cast<double>(fixedStep));
     if (accumulator < 0) accumulator = 0;
 }
 
@@ -605,6 +641,9 @@ void PhysicsWorldImpl::ScanContacts() {
         const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
         const int points = m.getNumContacts();
         if (points == 0) continue;
+        // Without compounds every point names the same two colliders: one touching point will do.
+        const bool single = !m.getBody0()->getCollisionShape()->isCompound() &&
+                            !m.getBody1()->getCollisionShape()->isCompound();
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& pt = m.getContactPoint(k);
             Collider* c0 = ColliderOf(m.getBody0(), pt.m_index0);
@@ -618,6 +657,7 @@ void PhysicsWorldImpl::ScanContacts() {
                 if (!dynamic(*c0->state_) && !dynamic(*c1->state_)) continue;
             }
             Touch(*c0->state_, *c1->state_, trigger, m);
+            if (single) break;
         }
     }
 
@@ -643,7 +683,8 @@ void PhysicsWorldImpl::ScanContacts() {
         for (const ContactEvent& e : *list) Deliver(e);
 }
 
-void PhysicsWorldImpl::Touch(ColliderState& a, ColliderState& b, bool trigger, const btPersistentManifold& m) {
+void PhysicsWorldImpl::Touch(ColliderState& a, ColliderState& b, bool trigger,
+                             const btPersistentManifold& m) {
     ColliderState* lo = a.seq < b.seq ? &a : &b;
     ColliderState* hi = a.seq < b.seq ? &b : &a;
     auto key = std::make_pair(lo->seq, hi->seq);
@@ -669,8 +710,8 @@ void PhysicsWorldImpl::Touch(ColliderState& a, ColliderState& b, bool trigger, c
         c.forB.rigidbody = lo->attached ? lo->attached->rb : nullptr;
         c.forB.relativeVelocity = -c.forA.relativeVelocity;
         // Body 0 of the manifold may be either side.
-        const bool loIsBody0 = ColliderOf(m.getBody0(), m.getNumContacts() ? m.getContactPoint(0).m_index0 : -1) ==
-                               lo->collider;
+        const bool loIsBody0 =
+            ColliderOf(m.getBody0(), m.getNumContacts() ? m.getContactPoint(0).m_index0 : -1) == lo->collider;
         for (int k = 0; k < m.getNumContacts(); ++k) {
             const btManifoldPoint& pt = m.getContactPoint(k);
             const glm::vec3 normalOnB = ToGlm(pt.m_normalWorldOnB);  // from body 1 towards body 0
@@ -696,7 +737,9 @@ std::vector<WeakRef<Component>> Receivers(const Collider& c, Rigidbody* attached
     return out;
 }
 
-bool Hears(Component* comp) { return comp && !comp->Destroying() && comp->Started() && comp->IsActiveAndEnabled(); }
+bool Hears(Component* comp) {
+    return comp && !comp->Destroying() && comp->Started() && comp->IsActiveAndEnabled();
+}
 
 }  // namespace
 

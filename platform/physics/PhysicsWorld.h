@@ -35,7 +35,7 @@ struct ControllerHit;
 struct PhysicsWorldImpl;
 
 class PhysicsWorld {
-public:
+  public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -57,15 +57,17 @@ public:
 
     // --- queries ---
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfiniteDistance,
-                 std::uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide);
-    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask = kAllLayers,
+                 std::uint32_t layerMask = kDefaultRaycastLayers,
+                 QueryTriggers triggers = QueryTriggers::Collide);
+    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
+                                         std::uint32_t layerMask = kAllLayers,
                                          QueryTriggers triggers = QueryTriggers::Collide);
 
     // Colliders and bodies in the world now (for tools and tests).
     int ColliderCount() const;
     int BodyCount() const;
 
-private:
+  private:
     friend class Collider;
     friend class Rigidbody;
     friend class CharacterController;

@@ -1,5 +1,7 @@
 #include "platform/physics/Rigidbody.h"
 
+#include <cmath>
+
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/scene/Engine.h"
 
@@ -82,9 +84,15 @@ void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
     btRigidBody& body = *b->body;
     const btVector3 v = ToBt(f);
     switch (mode) {
-        case ForceMode::Force: body.applyCentralForce(v); break;
-        case ForceMode::Acceleration: body.applyCentralForce(v / body.getInvMass()); break;
-        case ForceMode::Impulse: body.applyCentralImpulse(v); break;
+        case ForceMode::Force:
+            body.applyCentralForce(v);
+            break;
+        case ForceMode::Acceleration:
+            body.applyCentralForce(v / body.getInvMass());
+            break;
+        case ForceMode::Impulse:
+            body.applyCentralImpulse(v);
+            break;
         case ForceMode::VelocityChange:
             body.setLinearVelocity(body.getLinearVelocity() + v * body.getLinearFactor());
             break;
@@ -100,11 +108,23 @@ void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
     const btVector3 v = ToBt(t);
     // Mass-free modes go through the inertia so that they mean a change of angular velocity.
     switch (mode) {
-        case ForceMode::Force: body.applyTorque(v); break;
-        case ForceMode::Acceleration:
-            body.applyTorque(body.getInvInertiaTensorWorld().inverse() * v);
+        case ForceMode::Force:
+            body.applyTorque(v);
             break;
-        case ForceMode::Impulse: body.applyTorqueImpulse(v); break;
+        case ForceMode::Acceleration: {
+            // Through the inertia, unless an axis is frozen (no inverse then): straight onto
+            // the angular velocity for this step instead.
+            const btMatrix3x3& inv = body.getInvInertiaTensorWorld();
+            if (std::fabs(inv.determinant()) > 1e-12f)
+                body.applyTorque(inv.inverse() * v);
+            else
+                body.setAngularVelocity(body.getAngularVelocity() +
+                                        v * body.getAngularFactor() * world_->FixedStep());
+            break;
+        }
+        case ForceMode::Impulse:
+            body.applyTorqueImpulse(v);
+            break;
         case ForceMode::VelocityChange:
             body.setAngularVelocity(body.getAngularVelocity() + v * body.getAngularFactor());
             break;
@@ -112,7 +132,9 @@ void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
     body.activate(true);
 }
 
-bool Rigidbody::IsSleeping() const { return state_ && state_->inWorld && !state_->body->isActive(); }
+bool Rigidbody::IsSleeping() const {
+    return state_ && state_->inWorld && !state_->body->isActive();
+}
 
 void Rigidbody::WakeUp() {
     if (state_ && state_->inWorld) state_->body->activate(true);

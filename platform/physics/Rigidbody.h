@@ -40,7 +40,7 @@ struct RigidbodyConstraints {
 };
 
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody() = default;
     ~Rigidbody() override;
 
@@ -70,11 +70,11 @@ public:
     bool IsSleeping() const;
     void WakeUp();
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend struct PhysicsWorldImpl;
     void Changed();  // mass, gravity, kinematic, constraints: rebuild before the next look
 

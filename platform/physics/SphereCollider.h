@@ -6,13 +6,13 @@
 namespace purr::platform {
 
 class SphereCollider : public Collider {
-public:
+  public:
     SphereCollider() : Collider(Kind::Sphere) {}
     float Radius() const { return radius_; }
     void SetRadius(float radius);
     void AppendTriangles(std::vector<glm::vec3>& vertices, std::vector<int>& indices) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 

@@ -10,7 +10,7 @@ namespace purr::testing {
 namespace {
 
 class AgentWalkTest : public NavTest {
-protected:
+  protected:
     void SetUp() override {
         NavTest::SetUp();
         Obstacle("Wall", {0, 0.25f, 0}, {0.2f, 0.5f, 4});  // x -0.1..0.1, z -2..2
@@ -34,7 +34,8 @@ TEST_F(AgentWalkTest, AnAgentWalksRoundTheWallAtItsSpeedAndStopsAtTheDestination
     for (int i = 0; i < 15 * 60 && took < 0; ++i) {
         engine.Step(kFrame);
         const glm::vec3 p = t.Position();
-        EXPECT_FALSE(std::fabs(p.x) < 0.1f + 0.05f && std::fabs(p.z) < 2.0f) << "through the wall at frame " << i;
+        EXPECT_FALSE(std::fabs(p.x) < 0.1f + 0.05f && std::fabs(p.z) < 2.0f)
+            << "through the wall at frame " << i;
         const float speed = Flat(p, last) / kFrame;
         fastest = std::max(fastest, speed);
         if (speed > 0.5f) {
@@ -171,7 +172,8 @@ const float kEdge = 3.0f - 0.15f;
 INSTANTIATE_TEST_SUITE_P(Places, OffSurfaceTest,
                          ::testing::Values(OffCase{"PastTheEdge", {10, 0, 0}, {kEdge, 0, 0}, 0.08f},
                                            OffCase{"BelowTheFloor", {-1, -3, 1}, {-1, 0, 1}, 0.02f},
-                                           OffCase{"OnTheBlock", {2, 0.6f, -1.7f}, {2, 0, -1.5f + 0.15f}, 0.1f}),
+                                           OffCase{
+                                               "OnTheBlock", {2, 0.6f, -1.7f}, {2, 0, -1.5f + 0.15f}, 0.1f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavTest, AnAgentMadeBeforeTheBakeWaitsAndThenWalks) {
@@ -212,7 +214,8 @@ TEST_F(NavTest, FourAgentsSwappingCornersAllArriveWithoutWalkingThroughEachOther
         engine.Step(kFrame);
         for (int i = 0; i < 4; ++i)
             for (int j = i + 1; j < 4; ++j)
-                closest = std::min(closest, Flat(agents[i]->transform().Position(), agents[j]->transform().Position()));
+                closest = std::min(
+                    closest, Flat(agents[i]->transform().Position(), agents[j]->transform().Position()));
     }
     for (int i = 0; i < 4; ++i)
         EXPECT_LT(Flat(agents[i]->transform().Position(), corners[(i + 2) % 4]), 0.05f) << "agent " << i;

@@ -20,7 +20,7 @@ using namespace purr::platform;
 constexpr float kFrame = 1.0f / 60.0f;
 
 class NavTest : public ::testing::Test {
-protected:
+  protected:
     ManualClock clock;
     Engine engine{clock};
     GameObject& yard = engine.CreateGameObject("Yard");
@@ -59,7 +59,9 @@ protected:
         return limit;
     }
 
-    static float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
+    static float Flat(const glm::vec3& a, const glm::vec3& b) {
+        return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+    }
 };
 
 }  // namespace purr::testing

@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CarveTest,
                          ::testing::Values(CarveCase{"ChildBox", Kind::ChildBox, true},
                                            CarveCase{"TriggerChild", Kind::TriggerChild, false},
                                            CarveCase{"BoxOutsideHolder", Kind::BoxOutsideHolder, false},
-                                           CarveCase{"DynamicBallUnderHolder", Kind::DynamicBallUnderHolder, false},
+                                           CarveCase{"DynamicBallUnderHolder", Kind::DynamicBallUnderHolder,
+                                                     false},
                                            CarveCase{"LayerLeftOut", Kind::LayerLeftOut, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -93,7 +94,7 @@ TEST_F(NavTest, APathGoesRoundAWallAndAnUnreachableEndStopsAtTheNearestPoint) {
 }
 
 TEST_F(NavTest, ALowStepIsWalkedOverAndATallBlockIsAnIslandOnTop) {
-    Obstacle("Step", {0, 0.04f, 0}, {1, 0.08f, 6});   // 8 cm: below the climb
+    Obstacle("Step", {0, 0.04f, 0}, {1, 0.08f, 6});  // 8 cm: below the climb
     Obstacle("Block", {2, 0.3f, -2}, {1, 0.6f, 1});  // its top is walkable, but cut off
     ASSERT_TRUE(surface.Bake());
     std::vector<glm::vec3> corners;

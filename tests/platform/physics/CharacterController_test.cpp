@@ -8,7 +8,7 @@ namespace purr::testing {
 namespace {
 
 class ControllerTest : public PhysicsTest {
-protected:
+  protected:
     static constexpr float kSkin = 0.02f;
 
     CharacterController& Mover(const glm::vec3& at, float stepOffset = 0.2f) {

@@ -87,7 +87,7 @@ struct EndingCase {
 };
 
 class ContactEndingTest : public PhysicsTest, public ::testing::WithParamInterface<EndingCase> {
-protected:
+  protected:
     GameObject* pet = nullptr;
     GameObject* wp = nullptr;
     ContactLog* petLog = nullptr;
@@ -106,17 +106,28 @@ protected:
 
 TEST_P(ContactEndingTest, TheOtherSideHearsExactlyOneExit) {
     const Ending e = GetParam().ending;
-    const bool petGoes = e == Ending::DestroyPet || e == Ending::DisablePetCollider || e == Ending::DeactivatePet;
+    const bool petGoes =
+        e == Ending::DestroyPet || e == Ending::DisablePetCollider || e == Ending::DeactivatePet;
     ContactLog& survivor = petGoes ? *wpLog : *petLog;
     const std::string exitLine = petGoes ? "trigger-exit Pet" : "trigger-exit Waypoint";
     const std::string enterLine = petGoes ? "trigger-enter Pet" : "trigger-enter Waypoint";
 
     switch (e) {
-        case Ending::DestroyPet: engine.Destroy(pet); break;
-        case Ending::DisablePetCollider: pet->GetComponent<BoxCollider>()->SetEnabled(false); break;
-        case Ending::DeactivatePet: pet->SetActive(false); break;
-        case Ending::DestroyWaypoint: engine.Destroy(wp); break;
-        case Ending::DisableWaypointCollider: wp->GetComponent<BoxCollider>()->SetEnabled(false); break;
+        case Ending::DestroyPet:
+            engine.Destroy(pet);
+            break;
+        case Ending::DisablePetCollider:
+            pet->GetComponent<BoxCollider>()->SetEnabled(false);
+            break;
+        case Ending::DeactivatePet:
+            pet->SetActive(false);
+            break;
+        case Ending::DestroyWaypoint:
+            engine.Destroy(wp);
+            break;
+        case Ending::DisableWaypointCollider:
+            wp->GetComponent<BoxCollider>()->SetEnabled(false);
+            break;
     }
     Run(0.25f);
     EXPECT_EQ(survivor.Count(exitLine), 1);
@@ -124,10 +135,17 @@ TEST_P(ContactEndingTest, TheOtherSideHearsExactlyOneExit) {
 
     if (GetParam().comesBack) {
         switch (e) {
-            case Ending::DisablePetCollider: pet->GetComponent<BoxCollider>()->SetEnabled(true); break;
-            case Ending::DeactivatePet: pet->SetActive(true); break;
-            case Ending::DisableWaypointCollider: wp->GetComponent<BoxCollider>()->SetEnabled(true); break;
-            default: break;
+            case Ending::DisablePetCollider:
+                pet->GetComponent<BoxCollider>()->SetEnabled(true);
+                break;
+            case Ending::DeactivatePet:
+                pet->SetActive(true);
+                break;
+            case Ending::DisableWaypointCollider:
+                wp->GetComponent<BoxCollider>()->SetEnabled(true);
+                break;
+            default:
+                break;
         }
         Run(0.1f);
         EXPECT_EQ(survivor.Count(enterLine), 2);
@@ -135,18 +153,18 @@ TEST_P(ContactEndingTest, TheOtherSideHearsExactlyOneExit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, ContactEndingTest,
-    ::testing::Values(EndingCase{"DestroyPet", Ending::DestroyPet, false},
-                      EndingCase{"DisablePetCollider", Ending::DisablePetCollider, true},
-                      EndingCase{"DeactivatePet", Ending::DeactivatePet, true},
-                      EndingCase{"DestroyWaypoint", Ending::DestroyWaypoint, false},
-                      EndingCase{"DisableWaypointCollider", Ending::DisableWaypointCollider, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, ContactEndingTest,
+                         ::testing::Values(EndingCase{"DestroyPet", Ending::DestroyPet, false},
+                                           EndingCase{"DisablePetCollider", Ending::DisablePetCollider, true},
+                                           EndingCase{"DeactivatePet", Ending::DeactivatePet, true},
+                                           EndingCase{"DestroyWaypoint", Ending::DestroyWaypoint, false},
+                                           EndingCase{"DisableWaypointCollider",
+                                                      Ending::DisableWaypointCollider, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Picks up whatever collectible it touches, by destroying it inside the enter handler.
 class Collector : public ContactLog {
-protected:
+  protected:
     void OnTriggerEnter(Collider& o) override {
         ContactLog::OnTriggerEnter(o);
         if (o.gameObject().CompareTag("CollectItem")) engine().Destroy(&o.gameObject());

@@ -26,18 +26,20 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // "trigger-enter Waypoint", "collision-exit Floor", "hit Wall": the event and the other object's name.
 class ContactLog : public Component {
-public:
+  public:
     std::vector<std::string> lines;
     std::vector<ControllerHit> hits;
     std::vector<Collision> collisions;
 
-    int Count(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
+    int Count(const std::string& line) const {
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
     int CountPrefix(const std::string& prefix) const {
-        return static_cast<int>(
-            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                              [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
     }
 
-protected:
+  protected:
     void OnTriggerEnter(Collider& o) override { lines.push_back("trigger-enter " + o.gameObject().Name()); }
     void OnTriggerStay(Collider& o) override { lines.push_back("trigger-stay " + o.gameObject().Name()); }
     void OnTriggerExit(Collider& o) override { lines.push_back("trigger-exit " + o.gameObject().Name()); }
@@ -45,7 +47,9 @@ protected:
         lines.push_back("collision-enter " + c.gameObject().Name());
         collisions.push_back(c);
     }
-    void OnCollisionExit(Collision& c) override { lines.push_back("collision-exit " + c.gameObject().Name()); }
+    void OnCollisionExit(Collision& c) override {
+        lines.push_back("collision-exit " + c.gameObject().Name());
+    }
     void OnControllerColliderHit(ControllerHit& h) override {
         lines.push_back("hit " + h.gameObject().Name());
         hits.push_back(h);
@@ -53,7 +57,7 @@ protected:
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     ManualClock clock;
     Engine engine{clock};
     PhysicsWorld& world = engine.Service<PhysicsWorld>();
@@ -63,7 +67,8 @@ protected:
         for (int i = 0; i < frames; ++i) engine.Step(kFrame);
     }
 
-    GameObject& Box(const std::string& name, const glm::vec3& pos, const glm::vec3& size, bool trigger = false) {
+    GameObject& Box(const std::string& name, const glm::vec3& pos, const glm::vec3& size,
+                    bool trigger = false) {
         GameObject& o = engine.CreateGameObject(name);
         o.transform().SetPosition(pos);
         auto& c = o.AddComponent<BoxCollider>();

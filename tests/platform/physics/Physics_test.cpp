@@ -9,9 +9,9 @@ namespace {
 
 struct RayCase {
     const char* name;
-    bool farMadeFirst;      // creation order must not matter
-    bool fromBehind;        // the ray comes from +z, so the "far" box is the nearer one
-    int nearLayer;          // layer of the box at z = 2
+    bool farMadeFirst;  // creation order must not matter
+    bool fromBehind;    // the ray comes from +z, so the "far" box is the nearer one
+    int nearLayer;      // layer of the box at z = 2
     std::uint32_t mask;
     bool nearIsTrigger;
     QueryTriggers triggers;
@@ -48,9 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RayCase{"Plain", false, false, 0, kAll, false, QueryTriggers::Collide, "Near"},
                       RayCase{"FarMadeFirst", true, false, 0, kAll, false, QueryTriggers::Collide, "Near"},
                       RayCase{"FromBehind", false, true, 0, kAll, false, QueryTriggers::Collide, "Far"},
-                      RayCase{"NearMaskedOut", false, false, 5, ~(1u << 5), false, QueryTriggers::Collide, "Far"},
-                      RayCase{"NearOnIgnoreRaycastLayer", false, false, kIgnoreRaycastLayer, kDefaultRaycastLayers,
-                              false, QueryTriggers::Collide, "Far"},
+                      RayCase{"NearMaskedOut", false, false, 5, ~(1u << 5), false, QueryTriggers::Collide,
+                              "Far"},
+                      RayCase{"NearOnIgnoreRaycastLayer", false, false, kIgnoreRaycastLayer,
+                              kDefaultRaycastLayers, false, QueryTriggers::Collide, "Far"},
                       RayCase{"TriggerHit", false, false, 0, kAll, true, QueryTriggers::Collide, "Near"},
                       RayCase{"TriggerIgnored", false, false, 0, kAll, true, QueryTriggers::Ignore, "Far"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -83,9 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, NearStartTest, ::testing::Values(0.001f, 0.007
 TEST_F(PhysicsTest, CollidersAreWhereTheirObjectsAreNow) {
     GameObject& box = Box("Box", {0, 0, 5}, glm::vec3(1));
     RaycastHit hit;
-    auto faceZ = [&] {
-        return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit) ? hit.point.z : -1.0f;
-    };
+    auto faceZ = [&] { return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit) ? hit.point.z : -1.0f; };
     EXPECT_NEAR(faceZ(), 4.5f, 1e-3f);
     box.transform().SetPosition({0, 0, 7});
     EXPECT_NEAR(faceZ(), 6.5f, 1e-3f) << "moved, without a physics step in between";
@@ -132,9 +131,9 @@ TEST_F(PhysicsTest, ARayReportsTheChildColliderAndItsBody) {
 
 TEST_F(PhysicsTest, OverlapSphereFindsWhatTouchesOrIsInside) {
     Box("Inside", {0.2f, 0, 0}, glm::vec3(0.1f));
-    Box("Crossing", {0.55f, 0, 0}, glm::vec3(0.2f));   // reaches in to 0.45
-    Box("Outside", {0.7f, 0, 0}, glm::vec3(0.2f));     // starts at 0.6
-    Box("Zone", {0, 0, 0}, glm::vec3(3), true);        // a big trigger around everything
+    Box("Crossing", {0.55f, 0, 0}, glm::vec3(0.2f));  // reaches in to 0.45
+    Box("Outside", {0.7f, 0, 0}, glm::vec3(0.2f));    // starts at 0.6
+    Box("Zone", {0, 0, 0}, glm::vec3(3), true);       // a big trigger around everything
     GameObject& layered = Box("Layered", {0, 0.3f, 0}, glm::vec3(0.1f));
     layered.SetLayer(7);
     GameObject& inert = Box("Off", {0, -0.2f, 0}, glm::vec3(0.1f));

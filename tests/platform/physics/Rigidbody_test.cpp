@@ -137,7 +137,8 @@ TEST_P(PushTest, MovingSceneryWakesAndPushesASleepingBall) {
         engine.Step(kFrame);
     }
     EXPECT_GT(ball.transform().Position().x, 0.1f);
-    EXPECT_GT(ball.transform().Position().x, pusher.transform().Position().x) << "pushed ahead, not passed through";
+    EXPECT_GT(ball.transform().Position().x, pusher.transform().Position().x)
+        << "pushed ahead, not passed through";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pushers, PushTest, ::testing::Bool(),

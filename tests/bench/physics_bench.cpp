@@ -1,0 +1,146 @@
+// One physics step of 100 dynamic bodies (half balls, half boxes) falling onto a triangle-mesh
+// floor and settling, through our world (transform sync, write-back, contact events), beside the
+// same scene stepped straight on Bullet. Every 180 steps (3 s) the bodies are dropped again, so
+// the figures average falling, landing and resting.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/Engine.h"
+
+using namespace purr::platform;
+
+namespace {
+
+constexpr int kBodies = 100;
+constexpr int kStepsPerDrop = 180;
+constexpr float kStep = 1.0f / 60.0f;
+
+// A 6 × 6 floor of 12 × 12 quads, top at y = 0.
+TriangleMesh FloorMesh() {
+    TriangleMesh m;
+    constexpr int n = 12;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) m.vertices.push_back({-3.0f + 6.0f * i / n, 0.0f, -3.0f + 6.0f * j / n});
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const std::uint32_t a = i * (n + 1) + j, b = a + 1, c = a + (n + 1), d = c + 1;
+            m.indices.insert(m.indices.end(), {a, b, d, a, d, c});  // facing up
+        }
+    return m;
+}
+
+// Body k starts on a 10 × 10 grid, staggered in height so that they land over a second.
+glm::vec3 DropPoint(int k) {
+    return {-1.35f + 0.3f * (k % 10), 0.3f + 0.05f * (k % 7) + 0.1f * (k / 10), -1.35f + 0.3f * (k / 10)};
+}
+bool IsBall(int k) {
+    return k % 2 == 0;
+}
+
+void BM_PhysicsStep100BodiesOnMeshFloor(benchmark::State& state) {
+    ManualClock clock;
+    Engine engine(clock, 1);
+    PhysicsWorld& world = engine.Service<PhysicsWorld>();
+    GameObject& floor = engine.CreateGameObject("Floor");
+    floor.AddComponent<MeshCollider>().SetMesh(std::make_shared<TriangleMesh>(FloorMesh()));
+    std::vector<Rigidbody*> bodies;
+    for (int k = 0; k < kBodies; ++k) {
+        GameObject& o = engine.CreateGameObject("Body");
+        if (IsBall(k))
+            o.AddComponent<SphereCollider>().SetRadius(0.1f);
+        else
+            o.AddComponent<BoxCollider>().SetSize(glm::vec3(0.2f));
+        bodies.push_back(&o.AddComponent<Rigidbody>());
+    }
+    engine.Step(kStep);  // everyone started, so contacts are reported
+    int step = 0;
+    for (auto _ : state) {
+        if (step++ % kStepsPerDrop == 0) {
+            state.PauseTiming();
+            for (int k = 0; k < kBodies; ++k) {
+                bodies[k]->transform().SetPositionAndRotation(DropPoint(k), glm::quat(1, 0, 0, 0));
+                bodies[k]->SetVelocity(glm::vec3(0.0f));
+                bodies[k]->SetAngularVelocity(glm::vec3(0.0f));
+            }
+            state.ResumeTiming();
+        }
+        world.Simulate(kStep);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PhysicsStep100BodiesOnMeshFloor)->Unit(benchmark::kMicrosecond);
+
+// The reference: the same shapes, margins, sleeping and swept collision, straight on Bullet.
+void BM_PhysicsStep100BodiesOnMeshFloor_BulletReference(benchmark::State& state) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity(btVector3(0, -9.81f, 0));
+
+    TriangleMesh mesh = FloorMesh();
+    btIndexedMesh part;
+    part.m_numTriangles = static_cast<int>(mesh.indices.size() / 3);
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh.indices.data());
+    part.m_triangleIndexStride = 3 * sizeof(std::uint32_t);
+    part.m_numVertices = static_cast<int>(mesh.vertices.size());
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh.vertices.data());
+    part.m_vertexStride = sizeof(glm::vec3);
+    btTriangleIndexVertexArray array;
+    array.addIndexedMesh(part, PHY_INTEGER);
+    btBvhTriangleMeshShape floorShape(&array, true);
+    btCollisionObject floor;
+    floor.setCollisionShape(&floorShape);
+    world.addCollisionObject(&floor, btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+
+    btSphereShape ball(0.1f);
+    btBoxShape box(btVector3(0.1f, 0.1f, 0.1f));
+    box.setMargin(0.01f);
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    for (int k = 0; k < kBodies; ++k) {
+        btCollisionShape* shape = IsBall(k) ? static_cast<btCollisionShape*>(&ball) : &box;
+        btVector3 inertia;
+        shape->calculateLocalInertia(1.0f, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape, inertia);
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setDamping(0, 1.0f - std::exp(-0.05f));
+        body->setCcdMotionThreshold(0.1f);
+        body->setCcdSweptSphereRadius(0.09f);
+        world.addRigidBody(body.get());
+        bodies.push_back(std::move(body));
+    }
+    int step = 0;
+    for (auto _ : state) {
+        if (step++ % kStepsPerDrop == 0) {
+            state.PauseTiming();
+            for (int k = 0; k < kBodies; ++k) {
+                const glm::vec3 p = DropPoint(k);
+                btTransform t(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
+                bodies[k]->setWorldTransform(t);
+                bodies[k]->setInterpolationWorldTransform(t);
+                bodies[k]->setLinearVelocity(btVector3(0, 0, 0));
+                bodies[k]->setAngularVelocity(btVector3(0, 0, 0));
+                bodies[k]->activate(true);
+            }
+            state.ResumeTiming();
+        }
+        world.stepSimulation(kStep, 0, kStep);
+    }
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+    world.removeCollisionObject(&floor);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PhysicsStep100BodiesOnMeshFloor_BulletReference)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
