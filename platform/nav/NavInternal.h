@@ -70,6 +70,8 @@ struct NavWorldImpl {
     int capacity = 0;
     std::vector<NavAgent*> agents;  // enabled, in order
     int preStep = 0;
+    std::vector<glm::vec3> before;  // per crowd slot, kept between frames to spare allocations
+    std::vector<float> speedBefore;
 };
 
 }  // namespace purr::platform

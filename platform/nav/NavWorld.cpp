@@ -298,9 +298,9 @@ void NavWorldImpl::Update(float dt) {
         }
     }
 
-    const int n = crowd->getAgentCount();
-    std::vector<glm::vec3> before(static_cast<size_t>(n));
-    std::vector<float> speedBefore(static_cast<size_t>(n));
+    const size_t n = static_cast<size_t>(crowd->getAgentCount());
+    before.resize(n);
+    speedBefore.resize(n);
     for (NavAgent* a : agents)
         if (const dtCrowdAgent* ag = AgentOf(*a)) {
             before[static_cast<size_t>(a->slot_)] = V(ag->npos);

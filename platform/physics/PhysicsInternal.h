@@ -55,6 +55,7 @@ struct ColliderState {
     Collider* collider = nullptr;
     std::uint64_t seq = 0;                    // registration order: stable ordering for events and queries
     std::unique_ptr<btCollisionShape> shape;  // in collider space, scale baked in
+    btCollisionShape* active = nullptr;       // the shape in use: `shape`, or an unscaled mesh tree
     // Meshes keep their unscaled tree; the shape above is a scaled view of it.
     std::shared_ptr<const TriangleMesh> meshData;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;

@@ -323,6 +323,13 @@ void PhysicsWorldImpl::BuildShape(ColliderState& st, const glm::vec3& scale) {
                     st.meshTree = std::make_unique<btBvhTriangleMeshShape>(st.meshArray.get(), true);
                 }
             }
+            if (st.meshTree && scale == glm::vec3(1.0f)) {
+                // Unscaled, as stage geometry mostly is: the tree itself, without the scaled view.
+                st.shape.reset();
+                st.meshTree->setUserPointer(&c);
+                st.active = st.meshTree.get();
+                return;
+            }
             if (st.meshTree)
                 shape = std::make_unique<btScaledBvhTriangleMeshShape>(st.meshTree.get(), ToBt(scale));
             else
@@ -332,6 +339,7 @@ void PhysicsWorldImpl::BuildShape(ColliderState& st, const glm::vec3& scale) {
     }
     shape->setUserPointer(&c);
     st.shape = std::move(shape);
+    st.active = st.shape.get();
 }
 
 Pose PhysicsWorldImpl::StandalonePose(const ColliderState& st) const {
@@ -374,7 +382,7 @@ void PhysicsWorldImpl::PlaceStandalone(ColliderState& st) {
     RemoveStandalone(st);
     st.object = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *st.object;
-    o.setCollisionShape(st.shape.get());
+    o.setCollisionShape(st.active);
     o.setUserPointer(&st.ref);
     int group, mask;
     if (c.kind_ == Collider::Kind::Character) {
@@ -418,14 +426,14 @@ void PhysicsWorldImpl::RebuildBody(BodyState& b) {
     if (b.members.size() == 1) {
         ColliderState& st = *b.members[0];
         st.rel = RelPose(b, st);
-        if (st.rel == Pose{}) shape = st.shape.get();
+        if (st.rel == Pose{}) shape = st.active;
     }
     if (shape == &b.empty && !b.members.empty()) {
         b.compound =
             std::make_unique<btCompoundShape>(b.members.size() > 4, static_cast<int>(b.members.size()));
         for (ColliderState* st : b.members) {
             st->rel = RelPose(b, *st);
-            b.compound->addChildShape(ToBt(st->rel), st->shape.get());
+            b.compound->addChildShape(ToBt(st->rel), st->active);
         }
         shape = b.compound.get();
     }
@@ -497,7 +505,7 @@ void PhysicsWorldImpl::Sync() {
     for (auto& up : colliders) {
         ColliderState& st = *up;
         const glm::vec3 scale = st.collider->transform().LossyScale();
-        if (st.shapeDirty || scale != st.builtScale || !st.shape) {
+        if (st.shapeDirty || scale != st.builtScale || !st.active) {
             if (st.body) {
                 RemoveBodyFromWorld(*st.body);
                 st.body->dirty = true;
@@ -579,9 +587,8 @@ void PhysicsWorldImpl::Simulate(float dt) {
         accumulator -= fixedStep;
         ++done;
     }
-    if (accumulator + slack >= fixedStep)
-        accumulator = std::fmod(accumulator, static_cast<double>(fixedStep));
-    if (accumulator < 0) accumulator = 0;
+    // Capped: the backlog is dropped rather than carried into the next frames.
+    if (accumulator + slack >= fixedStep || accumulator < 0) accumulator = 0;
 }
 
 void PhysicsWorldImpl::FixedStep() {

@@ -2,18 +2,24 @@
 //
 // Made on first use by any collider, body or query (Engine::Service<PhysicsWorld>()), it installs
 // itself in the frame's physics slot. Each frame it runs the pre-steps (navigation moves its
-// agents there), then as many fixed steps as the frame time covers. Every fixed step: colliders
-// take their objects' poses, Bullet steps, dynamic bodies write their poses back, and contact
-// events go out.
+// agents there), then as many fixed steps as the scaled frame time covers (a long frame runs at
+// most the cap and drops the rest). Every fixed step: colliders take their objects' poses, Bullet
+// steps, dynamic bodies write their poses back, and contact events go out.
 //
-// Contact events, delivered to the enabled components of both objects (and of the rigidbody's
-// object when the collider sits on a child of it), carrying the other collider:
-//   trigger enter / stay / exit  — a trigger overlaps any other collider, whatever moves it;
+// Contact events, delivered to the enabled, started components of both objects (and of the
+// rigidbody's object when the collider sits on a child of it), carrying the other collider:
+//   trigger enter / stay / exit  — a trigger overlaps any other collider, whatever moves it (a
+//                                  bare collider moved by its transform counts, no body needed);
 //   collision enter / exit       — two solid colliders touch and at least one is on a dynamic body.
 // Colliders of one object, of one body, or of an object and its descendants never pair up.
 // A collider takes part only once it has started, so handlers run after the objects' Start.
-// A collider that is disabled, deactivated or destroyed ends its contacts at once with exits to
-// the other side; while its object is being destroyed it is still valid inside those handlers.
+// Events of one step go out in a fixed order (enters, stays, exits, each by age of the pair), so
+// seeded runs repeat. The Collision handed over, and the colliders in it, are valid for the call.
+//
+// A collider that is switched off, deactivated or destroyed ends its contacts at once, from
+// inside that call: both sides hear an exit if they can still hear (a destroyed object's own
+// components do not). During a destroy the dying collider is still valid in those handlers;
+// afterwards nothing refers to it.
 #pragma once
 
 #include <cstdint>
