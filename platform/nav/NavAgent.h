@@ -6,6 +6,7 @@
 // `stoppingDistance` short of the destination; a destination off the surface is replaced by
 // the nearest point it can reach. Setting the transform by hand puts the agent there (on the
 // surface) and it carries on. An agent made before the surface is baked joins it once it is.
+// On the last straight leg the agent brakes by itself and no longer steers round the others.
 #pragma once
 
 #include <cstdint>
@@ -56,7 +57,8 @@ class NavAgent : public Component {
     bool Warp(const glm::vec3& position);
 
     glm::vec3 Velocity() const;
-    // Along the path to the destination; infinite while the path is still being found.
+    // Along the path to the destination (straight to it once arrived or while stopped);
+    // infinite while the path is still being found.
     float RemainingDistance() const;
     bool HasPath() const;
     bool PathPending() const;

@@ -110,6 +110,23 @@ TEST_F(PhysicsTest, CollidersAreWhereTheirObjectsAreNow) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit)) << "switched off";
 }
 
+TEST_F(PhysicsTest, AMeshColliderScalesAndMovesWithItsObject) {
+    GameObject& floor = Floor(true);  // 6 × 6 at y = 0
+    RaycastHit hit;
+    auto hitsAt = [&](float x) {
+        return Physics::Raycast({x, 1, 0}, {0, -1, 0}, hit, 5) ? hit.point.y : -99.0f;
+    };
+    EXPECT_NEAR(hitsAt(2.9f), 0.0f, 1e-4f);
+    EXPECT_EQ(hitsAt(4.0f), -99.0f);
+    floor.transform().SetLocalScale({2, 1, 2});
+    EXPECT_NEAR(hitsAt(4.0f), 0.0f, 1e-4f) << "twice as wide";
+    floor.transform().SetPosition({0, -0.5f, 0});
+    EXPECT_NEAR(hitsAt(4.0f), -0.5f, 1e-4f);
+    floor.transform().SetLocalScale({1, 1, 1});
+    EXPECT_EQ(hitsAt(4.0f), -99.0f) << "and back";
+    EXPECT_NEAR(hitsAt(2.9f), -0.5f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, ARayReportsTheChildColliderAndItsBody) {
     GameObject& toy = engine.CreateGameObject("Toy");
     toy.transform().SetPosition({0, 0, 5});
