@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/RenderTestScene.h"
 #include "core/LoadingPanel.h"
 #include "core/Loading.h"
 #include "core/LocalizeGeneral.h"
@@ -23,8 +24,7 @@ constexpr Color kTeal{0.149f, 0.651f, 0.604f, 1.0f};
 GameObject& MakeCanvas(Engine& e, const std::string& name) {
     GameObject& canvas = e.CreateGameObject(name);
     auto& bg = canvas.AddComponent<Image>();
-    bg.rect.anchor = {0.5f, 0.5f};
-    bg.rect.size = {1280, 720};
+    bg.rect = RectLayout::Fill();  // the whole window, whatever its shape
     bg.color = kCream;
     bg.interactable = false;
     return canvas;
@@ -46,7 +46,7 @@ Label& MakeLabel(Engine& e, GameObject& parent, const std::string& name, const s
 LoadingPanel& MakeLoadingPanel(Engine& e, GameObject& parent) {
     GameObject& o = e.CreateGameObject("loadingPanel", &parent.transform());
     auto& cover = o.AddComponent<Image>();
-    cover.rect.size = {1280, 720};
+    cover.rect = RectLayout::Fill();
     cover.color = kCream;
     cover.interactable = false;
     auto& panel = o.AddComponent<LoadingPanel>();
@@ -102,6 +102,7 @@ void BuildPlaceholder(Engine& e, const std::string& name, bool withTransitToPlay
 }  // namespace
 
 void RegisterScenes(SceneManager& scenes) {
+    RegisterRenderTestScene(scenes);
     scenes.Register(TransData::loadScene, BuildLoad);
     scenes.Register(TransData::makingScene, [](Engine& e) { BuildPlaceholder(e, TransData::makingScene, true); });
     scenes.Register(TransData::playScene, [](Engine& e) { BuildPlaceholder(e, TransData::playScene, false); });

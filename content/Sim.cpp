@@ -7,6 +7,8 @@
 #include "platform/input/InputScript.h"
 #include "platform/storage/LegacyStoreFile.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/GameView.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Widget.h"
 
 namespace purr {
@@ -210,7 +212,12 @@ bool Sim::RunStep(const json& step, std::ostream& out, std::ostream& errors) {
     } else if (verb == "dump") {
         out << Dump(arg.is_string() ? arg.get<std::string>() : std::string()).dump() << "\n" << std::flush;
     } else if (verb == "shot") {
-        errors << "shot: drawing needs the window build; run the purrloft binary with --shot under xvfb-run\n";
+        if (!arg.is_string()) return errors << "shot takes a PNG path\n", false;
+        if (!needHost()) return false;
+        // Without a display there is no picture, but the run goes on.
+        std::string why;
+        if (!CaptureScreenshot(host_->engine(), arg.get<std::string>(), &why))
+            errors << "shot: " << why << "; going on without the picture\n";
     } else if (verb == "tap" || verb == "stroke" || verb == "stick") {
         // Through the same input path as the window's events; frames run while the finger acts.
         if (!needHost()) return false;
@@ -230,9 +237,14 @@ bool Sim::RunStep(const json& step, std::ostream& out, std::ostream& errors) {
             why = "takes \"name\" (tap), [\"name\", seconds] (stroke) or [\"move\"|\"rotate\"|\"zoom\", x, y, seconds] (stick)";
         if (!why.empty()) return errors << verb << ": " << why << "\n", false;
     } else if (verb == "text") {
+        if (!arg.is_array() || arg.size() != 2 || !arg[0].is_string() || !arg[1].is_string())
+            return errors << "text takes [\"fieldName\", \"value\"]\n", false;
         if (!needHost()) return false;
-        errors << "\"" << verb << "\": nothing in the shown scenes takes it yet\n";
-        return false;
+        auto* field = FindShownWidget<InputField>(host_->engine(), arg[0].get<std::string>());
+        if (!field) return errors << "no shown text field named \"" << arg[0].get<std::string>() << "\"\n", false;
+        if (!field->interactable)
+            return errors << "text field \"" << arg[0].get<std::string>() << "\" is not interactable\n", false;
+        field->SetTextAsTyped(arg[1].get<std::string>());
     } else {
         errors << "unknown step \"" << verb << "\"\n";
         return false;

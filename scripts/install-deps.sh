@@ -13,8 +13,8 @@ packages=(
   fonts-dejavu-core fonts-ipafont-gothic
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
-  # headless window for screenshots
-  xvfb xauth
+  # headless window for screenshots; mesa's software GL and EGL draw the shots without any display
+  xvfb xauth libgl1-mesa-dri libegl-mesa0
 )
 
 missing=()

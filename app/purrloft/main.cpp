@@ -1,40 +1,43 @@
-// purrloft: the game window. SDL2 with an OpenGL 3.3 core context; the widgets are drawn with Dear ImGui.
+// purrloft: the game window. SDL2 with an OpenGL 3.3 core context; the scene and the widgets are
+// drawn by the platform's GameView every frame at the display's rate.
 //   purrloft [--data DIR] [--lang en|ja|es|ru|uk] [--shot PATH.png] [--frames N]
+// The mouse is the finger; F11 toggles fullscreen, F12 saves a picture into the data folder.
 // With --frames the game runs N frames at the fixed step and quits, after writing --shot if given:
 // that is how we look at the window under xvfb-run.
-#include <GL/gl.h>
 #include <SDL.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
-#include <imgui.h>
-
-#include "GameFonts.h"
-#include "WidgetPainter.h"
 #include "content/GameHost.h"
+#include "platform/device/Device.h"
 #include "platform/diag/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlContext.h"
 #include "platform/time/Clock.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/GameView.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+using namespace purr::platform;
 
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr float kMaxFrameSeconds = 0.1f;  // a long stall (a drag, a breakpoint) must not leap the game ahead
 constexpr int kFallbackFrameRate = 60;    // when the game asks for no rate and the display does not say
-constexpr float kSky[3] = {0x9E / 255.0f, 0xD8 / 255.0f, 0xF5 / 255.0f};
 
 struct Args {
     purr::GameOptions options;
@@ -80,33 +83,159 @@ std::optional<int> ParseArgs(int argc, char** argv, Args& args) {
     return std::nullopt;
 }
 
-// False once the player closes the window or presses Escape.
-bool PollEvents(SDL_Window* window) {
-    bool running = true;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        ImGui_ImplSDL2_ProcessEvent(&event);
-        if (event.type == SDL_QUIT) running = false;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
-            event.window.windowID == SDL_GetWindowID(window))
-            running = false;
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) running = false;
+// The window and its context; made with the leak checker looking away, since the display and GL
+// libraries keep what they allocate at start until the program ends.
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    std::string error;
+};
+
+void OpenWindow(void* data) {
+    auto& w = *static_cast<Window*>(data);
+    constexpr const char* kNoDisplay = "no display to open a window on; run it on a desktop or under xvfb-run";
+    // Asked first, so that SDL does not fall back to drawing where nobody can see (or probe Wayland noisily).
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        w.error = kNoDisplay;
+        return;
     }
-    return running;
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the first click on an unfocused window still presses
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        w.error = std::string(kNoDisplay) + " (" + SDL_GetError() + ")";
+        return;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+        w.error = kNoDisplay;
+        return;
+    }
+    for (int samples : {4, 0}) {  // smooth edges where the driver can, plain where it cannot
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        w.window = SDL_CreateWindow("Purrloft", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!w.window) {
+            w.error = std::string("cannot open a window: ") + SDL_GetError();
+            continue;
+        }
+        w.gl = SDL_GL_CreateContext(w.window);
+        if (w.gl) {
+            w.error.clear();
+            return;
+        }
+        w.error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        SDL_DestroyWindow(w.window);
+        w.window = nullptr;
+    }
 }
 
-// The back buffer, as drawn this frame, to a PNG.
-bool WriteBackBufferPng(SDL_Window* window, const std::string& path) {
+void CloseWindow(Window& w) {
+    if (w.gl) SDL_GL_DeleteContext(w.gl);
+    if (w.window) SDL_DestroyWindow(w.window);
+    SDL_Quit();
+}
+
+glm::vec2 WindowPoints(SDL_Window* window) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+glm::ivec2 DrawablePixels(SDL_Window* window) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    // GL rows run bottom up; PNG rows top down.
-    const int stride = w * 3;
-    stbi_flip_vertically_on_write(1);
-    return stbi_write_png(path.c_str(), w, h, 3, pixels.data(), stride) != 0;
+    return {w, h};
+}
+
+std::string ScreenshotPath() {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    const std::filesystem::path folder = Device::DataFolder() / "screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return (folder / (std::string("purrloft-") + stamp + ".png")).string();
+}
+
+bool SavePicture(GameView& view, SDL_Window* window, const std::string& path) {
+    const glm::ivec2 size = DrawablePixels(window);
+    return WritePng(path, size.x, size.y, view.renderer().ReadPixels(size));
+}
+
+struct EventResult {
+    bool running = true;
+    bool screenshot = false;
+};
+
+// Hands the window's events to the game: the pointer and keys to Input, typing to the focused
+// text field, the wheel to a list under the mouse first.
+EventResult PollEvents(SDL_Window* window, Engine& engine) {
+    EventResult r;
+    UiSystem& ui = UiSystem::Of(engine);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        const bool typing = ui.Focused() != nullptr;
+        switch (event.type) {
+            case SDL_QUIT:
+                r.running = false;
+                continue;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE && event.window.windowID == SDL_GetWindowID(window))
+                    r.running = false;
+                break;
+            case SDL_TEXTINPUT:
+                ui.TypeText(event.text.text);
+                continue;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                float notches = event.wheel.preciseY;
+                if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                if (ui.Wheel({static_cast<float>(x), static_cast<float>(y)}, notches)) continue;
+                break;
+            }
+            case SDL_KEYDOWN: {
+                const SDL_Keycode key = event.key.keysym.sym;
+                if (key == SDLK_F11 && !event.key.repeat) {
+                    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    continue;
+                }
+                if (key == SDLK_F12 && !event.key.repeat) {
+                    r.screenshot = true;
+                    continue;
+                }
+                if (typing) {
+                    if (key == SDLK_BACKSPACE) ui.Backspace();
+                    if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) ui.SubmitFocused();
+                    continue;  // letters typed into a field do not walk the pet
+                }
+                if (key == SDLK_ESCAPE) r.running = false;
+                break;
+            }
+            case SDL_KEYUP:
+                if (typing) continue;
+                break;
+            default:
+                break;
+        }
+        Input::FeedSdlEvent(&event);
+    }
+    // The on-screen keyboard (and the input method for Japanese) only while a field has the focus.
+    if ((ui.Focused() != nullptr) != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (ui.Focused())
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+    return r;
 }
 
 // Sleeps until the next frame is due. We hold the rate ourselves because a swap interval can be
@@ -127,58 +256,33 @@ void HoldFrameRate(SDL_Window* window, int targetFrameRate, SteadyClock::time_po
 }
 
 int Run(const Args& args) {
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH,
-                "1");  // the first click on an unfocused window still presses
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-        std::cerr << "purrloft: SDL_Init failed: " << SDL_GetError() << "\n";
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-
-    SDL_Window* window =
-        SDL_CreateWindow("Purrloft", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        std::cerr << "purrloft: SDL_CreateWindow failed: " << SDL_GetError() << "\n";
+    Window w;
+    WithoutLeakChecks(OpenWindow, &w);
+    if (!w.window || !w.gl) {
+        std::cerr << "purrloft: " << w.error << "\n";
         SDL_Quit();
         return 1;
     }
-    SDL_GLContext gl = SDL_GL_CreateContext(window);
-    if (!gl) {
-        std::cerr << "purrloft: OpenGL 3.3 core context failed: " << SDL_GetError() << "\n";
-        SDL_DestroyWindow(window);
-        SDL_Quit();
+    SDL_GL_MakeCurrent(w.window, w.gl);
+    if (SDL_GL_SetSwapInterval(1) != 0) LogLine("window", std::string("no vsync: ") + SDL_GetError());
+    SDL_StopTextInput();  // SDL starts with typing on; the text fields turn it on when they want it
+
+    std::string why;
+    const glm::vec2 points = WindowPoints(w.window);
+    const glm::ivec2 pixels = DrawablePixels(w.window);
+    std::unique_ptr<GameView> view = GameView::Create(points.x > 0 ? pixels.x / points.x : 1.0f, &why);
+    if (!view) {
+        std::cerr << "purrloft: cannot draw: " << why << "\n";
+        CloseWindow(w);
         return 1;
     }
-    SDL_GL_MakeCurrent(window, gl);
-    if (SDL_GL_SetSwapInterval(1) != 0)
-        purr::platform::LogLine("window", std::string("no vsync: ") + SDL_GetError());
-
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;  // nothing of the window's layout is worth keeping
-    io.LogFilename = nullptr;
-    ImGui_ImplSDL2_InitForOpenGL(window, gl);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
-
-    int windowW = 0, drawableW = 0, unusedH = 0;
-    SDL_GetWindowSize(window, &windowW, &unusedH);
-    SDL_GL_GetDrawableSize(window, &drawableW, &unusedH);
-    purr::window::GameFonts fonts;
-    fonts.Load(windowW > 0 ? static_cast<float>(drawableW) / static_cast<float>(windowW) : 1.0f);
-    purr::window::WidgetPainter painter(fonts);
 
     int result = 0;
     {
-        purr::platform::SystemClock clock;
+        SystemClock clock;
         purr::GameHost host(clock, args.options);
+        Input::Of(host.engine()).SetScreenSize(WindowPoints(w.window));
+        UseMainCameraForScreenPoints(host.engine());
         host.Boot();
 
         // Shots run at the fixed step so that N frames always mean the same game time.
@@ -186,34 +290,25 @@ int Run(const Args& args) {
         auto last = SteadyClock::now();
         auto nextFrame = last;
         for (long frame = 1;; ++frame) {
-            if (!PollEvents(window)) break;
+            const EventResult events = PollEvents(w.window, host.engine());
+            if (!events.running) break;
 
             const auto now = SteadyClock::now();
             const float real = std::chrono::duration<float>(now - last).count();
             last = now;
             host.Frame(fixedStep ? purr::GameHost::kFixedStep : std::clamp(real, 0.0f, kMaxFrameSeconds));
 
-            const std::vector<purr::platform::Widget*> widgets = purr::platform::ShownWidgets(host.engine());
-            painter.PrepareText(widgets);
-            fonts.Refresh();
-            ImGui_ImplOpenGL3_NewFrame();
-            ImGui_ImplSDL2_NewFrame();
-            ImGui::NewFrame();
-            purr::platform::Button* clicked = painter.Paint(widgets);
-            ImGui::Render();
+            view->Draw(host.engine(), WindowPoints(w.window), DrawablePixels(w.window));
 
-            int w = 0, h = 0;
-            SDL_GL_GetDrawableSize(window, &w, &h);
-            glViewport(0, 0, w, h);
-            glClearColor(kSky[0], kSky[1], kSky[2], 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-
+            if (events.screenshot) {
+                const std::string path = ScreenshotPath();
+                LogLine("window", SavePicture(*view, w.window, path) ? "saved " + path : "cannot write " + path);
+            }
             if (args.frames > 0 && frame >= args.frames) {
                 if (!args.shotPath.empty()) {
-                    if (WriteBackBufferPng(window, args.shotPath)) {
-                        std::cout << "purrloft: wrote " << args.shotPath << " (scene "
-                                  << host.ActiveSceneName() << ")\n";
+                    if (SavePicture(*view, w.window, args.shotPath)) {
+                        std::cout << "purrloft: wrote " << args.shotPath << " (scene " << host.ActiveSceneName()
+                                  << ")\n";
                     } else {
                         std::cerr << "purrloft: cannot write " << args.shotPath << "\n";
                         result = 1;
@@ -221,19 +316,13 @@ int Run(const Args& args) {
                 }
                 break;
             }
-            SDL_GL_SwapWindow(window);
-            if (clicked) clicked->Click();  // after drawing: the press takes effect in the next frame
-
-            if (!fixedStep) HoldFrameRate(window, host.engine().Time().targetFrameRate, nextFrame);
+            SDL_GL_SwapWindow(w.window);
+            if (!fixedStep) HoldFrameRate(w.window, host.engine().Time().targetFrameRate, nextFrame);
         }
-    }
+    }  // the game closes here, making every stored change durable
 
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
-    SDL_GL_DeleteContext(gl);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    view.reset();
+    CloseWindow(w);
     return result;
 }
 

@@ -1,18 +1,49 @@
 #include "platform/ui/Widget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/scene/Engine.h"
+#include "platform/ui/UiSystem.h"
 
 namespace purr::platform {
 
+RectLayout RectLayout::Fill(float inset) {
+    RectLayout r;
+    r.anchor = {0.0f, 0.0f};
+    r.anchorMax = glm::vec2(1.0f, 1.0f);
+    r.pivot = {0.5f, 0.5f};
+    r.size = glm::vec2(-2.0f * inset);
+    return r;
+}
+
+RectLayout RectLayout::At(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
+    RectLayout r;
+    r.anchor = anchor;
+    r.pivot = anchor;
+    r.size = size;
+    r.offset = offset;
+    return r;
+}
+
+// Any widget brings the toolkit's pointer handling with it.
+void Widget::OnEnable() { UiSystem::Of(engine()); }
+
 void Slider::SetValue(float v) {
-    v = std::clamp(v, minValue, maxValue);
+    v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+    if (wholeNumbers) v = std::round(v);
     if (v == value) return;
     value = v;
     if (onValueChanged) onValueChanged(value);
 }
+
+float Slider::Normalized() const {
+    const float range = maxValue - minValue;
+    return range != 0 ? std::clamp((value - minValue) / range, 0.0f, 1.0f) : 0.0f;
+}
+
+void Slider::SetNormalized(float t) { SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f)); }
 
 std::string Slider::Text() const {
     char buf[32];

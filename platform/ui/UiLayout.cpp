@@ -1,0 +1,126 @@
+#include "platform/ui/UiLayout.h"
+
+#include <algorithm>
+
+#include "platform/scene/Engine.h"
+#include "platform/ui/SafeArea.h"
+#include "platform/ui/ScrollList.h"
+#include "platform/ui/Widget.h"
+#include "platform/ui/WorldAnchor.h"
+
+namespace purr::platform {
+
+namespace {
+
+struct Frame {
+    UiRect rect;
+    glm::vec2 scale;
+    UiRect clip;
+    bool visible = true;
+};
+
+struct Layouter {
+    glm::vec2 screen;
+    SafeAreaInsets safe;
+    std::vector<WidgetPlacement>& out;
+
+    // `rowRect`, when given, is the place a scroll list gives this row (in the list's units).
+    void Visit(GameObject& o, const Frame& parent, const glm::vec4* rowRect) {
+        if (!o.ActiveSelf() || o.Destroying()) return;
+        std::vector<Widget*> widgets;
+        for (Widget* w : o.GetComponents<Widget>())
+            if (w->Enabled()) widgets.push_back(w);
+
+        Frame mine = parent;
+        if (!widgets.empty()) {
+            const RectLayout& r = widgets.front()->rect;
+            const glm::vec2 local(o.transform().LocalScale());
+            const glm::vec2 parentSize = parent.rect.Size() / parent.scale;  // reference units
+            glm::vec2 minRef, size;
+            if (o.GetComponent<SafeArea>()) {
+                const UiRect area{{safe.left, safe.top}, {screen.x - safe.right, screen.y - safe.bottom}};
+                mine.rect = area;
+                mine.scale = parent.scale;
+            } else {
+                if (rowRect) {
+                    minRef = {(*rowRect).x, (*rowRect).y};
+                    size = {(*rowRect).z, (*rowRect).w};
+                } else {
+                    const glm::vec2 amin = r.anchor, amax = r.anchorMax.value_or(r.anchor);
+                    const glm::vec2 cornerMin = parentSize * amin, cornerMax = parentSize * amax;
+                    size = (cornerMax - cornerMin) + r.size;
+                    glm::vec2 pivotAt = cornerMin + (cornerMax - cornerMin) * r.pivot + r.offset;
+                    if (auto* anchor = o.GetComponent<WorldAnchor>()) {
+                        glm::vec2 p;
+                        if (anchor->ScreenPoint(screen, p))
+                            pivotAt = (p - parent.rect.min) / parent.scale + r.offset;
+                        else
+                            mine.visible = false;
+                    }
+                    minRef = pivotAt - r.pivot * size;
+                }
+                // The object's scale works about the pivot, as a pop-in grows from the middle.
+                const glm::vec2 pivotRef = minRef + r.pivot * size;
+                const glm::vec2 scaledMin = pivotRef - r.pivot * size * local;
+                mine.rect.min = parent.rect.min + scaledMin * parent.scale;
+                mine.rect.max = mine.rect.min + size * local * parent.scale;
+                mine.scale = parent.scale * local;
+            }
+            const bool clippedAway = mine.rect.Intersect(parent.clip).Empty();
+            for (Widget* w : widgets)
+                out.push_back({w, mine.rect, parent.clip, mine.scale, mine.visible && !clippedAway});
+        }
+
+        ScrollList* list = o.GetComponent<ScrollList>();
+        if (list && !list->Enabled()) list = nullptr;
+        Frame inner = mine;
+        if (list) inner.clip = mine.rect.Intersect(parent.clip);
+        Transform* rowsHolder = list ? (list->content ? list->content : &o.transform()) : nullptr;
+
+        for (Transform* child : o.transform().Children()) {
+            if (rowsHolder == &o.transform()) {
+                LayRows(*list, o.transform(), inner);
+                break;
+            }
+            if (rowsHolder && child == rowsHolder) {
+                // The content node takes the list's window; its children are the rows.
+                if (!child->Owner().ActiveSelf() || child->Owner().Destroying()) continue;
+                LayRows(*list, *child, inner);
+                continue;
+            }
+            Visit(child->Owner(), inner, nullptr);
+        }
+    }
+
+    void LayRows(ScrollList& list, Transform& holder, const Frame& listFrame) {
+        const glm::vec2 listSize = listFrame.rect.Size() / listFrame.scale;
+        int index = 0;
+        float extent = 0.0f;
+        for (Transform* child : holder.Children()) {
+            GameObject& row = child->Owner();
+            if (!row.ActiveSelf() || row.Destroying()) continue;
+            Widget* w = row.GetComponent<Widget>();
+            const glm::vec2 rowSize = w ? w->rect.size : glm::vec2(listSize.x, 80.0f);
+            const glm::vec4 at = list.RowRect(index, rowSize, listSize);
+            extent = std::max(extent, list.Horizontal() ? at.x + at.z + list.Scroll() : at.y + at.w + list.Scroll());
+            Visit(row, listFrame, &at);
+            ++index;
+        }
+        list.SetContentExtent(extent + list.padding, list.Horizontal() ? listSize.x : listSize.y);
+    }
+};
+
+}  // namespace
+
+float CanvasScale(glm::vec2 screen) { return std::max(1e-3f, std::min(screen.x / kCanvasWidth, screen.y / kCanvasHeight)); }
+
+std::vector<WidgetPlacement> LayoutWidgets(Engine& engine, glm::vec2 screen, const SafeAreaInsets& safe) {
+    std::vector<WidgetPlacement> out;
+    Layouter l{screen, safe, out};
+    const float s = CanvasScale(screen);
+    const Frame root{{{0.0f, 0.0f}, screen}, {s, s}, {{0.0f, 0.0f}, screen}, true};
+    for (GameObject* o : engine.Roots()) l.Visit(*o, root, nullptr);
+    return out;
+}
+
+}  // namespace purr::platform

@@ -1,0 +1,43 @@
+// platform/ui — where each shown widget lands on the screen, in drawing order. Plain math on the
+// widgets' rects (and, for world anchors, the camera), so tests and the sim place and press
+// widgets exactly as the window draws them.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace purr::platform {
+
+class Engine;
+class Widget;
+
+inline constexpr float kCanvasWidth = 1280.0f, kCanvasHeight = 720.0f;
+
+struct UiRect {
+    glm::vec2 min{0.0f}, max{0.0f};
+    glm::vec2 Size() const { return max - min; }
+    glm::vec2 Center() const { return (min + max) * 0.5f; }
+    bool Empty() const { return max.x <= min.x || max.y <= min.y; }
+    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y; }
+    UiRect Intersect(const UiRect& o) const { return {glm::max(min, o.min), glm::min(max, o.max)}; }
+};
+
+struct WidgetPlacement {
+    Widget* widget = nullptr;
+    UiRect rect;           // screen points (window coordinates, y down)
+    UiRect clip;           // the part that may show and take presses
+    glm::vec2 scale{1.0f}; // screen points per reference unit, the objects' scales included
+    bool visible = true;   // false behind the camera (world anchors) or clipped away
+};
+
+struct SafeAreaInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;  // screen points
+};
+
+// Screen points per reference unit for a screen: the 1280 × 720 canvas fitted inside it.
+float CanvasScale(glm::vec2 screenSize);
+// Every shown widget's place on a screen of `screenSize` points, in drawing order.
+std::vector<WidgetPlacement> LayoutWidgets(Engine& engine, glm::vec2 screenSize, const SafeAreaInsets& safeArea = {});
+
+}  // namespace purr::platform

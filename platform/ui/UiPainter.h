@@ -1,0 +1,35 @@
+// platform/ui — draws the shown widgets over the scene, styled as the game: cream cards, coral
+// pill buttons with a lip, teal accents, brown text, big touch targets. Built on Dear ImGui's draw
+// lists and font atlas (kept inside the toolkit); made only where a GL context is current.
+#pragma once
+
+#include <memory>
+
+#include <glm/glm.hpp>
+
+namespace purr::platform {
+
+class Engine;
+class Renderer;
+
+class UiPainter {
+public:
+    // `pixelScale`: framebuffer pixels per window point, so that text stays sharp on dense screens.
+    static std::unique_ptr<UiPainter> Create(Renderer& renderer, float pixelScale = 1.0f);
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    // Draws every shown widget; `displaySize` in window points, `pixelSize` of the target.
+    void Paint(Engine& engine, glm::vec2 displaySize, glm::ivec2 pixelSize);
+
+    bool HasLatinFont() const;
+    bool HasJapaneseFont() const;
+
+private:
+    explicit UiPainter(Renderer& renderer);
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace purr::platform

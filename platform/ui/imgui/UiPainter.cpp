@@ -1,0 +1,590 @@
+// The widgets drawn with Dear ImGui's draw lists, handed to the renderer as plain triangles.
+#include "platform/ui/UiPainter.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+#include "platform/render/Renderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/LoadingCover.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/SafeArea.h"
+#include "platform/ui/ScrollList.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/Widget.h"
+#include "platform/ui/imgui/UiFonts.h"
+
+namespace purr::platform {
+
+static_assert(sizeof(ImDrawVert) == sizeof(UiVertex), "the renderer reads ImGui's vertices as they are");
+static_assert(offsetof(ImDrawVert, pos) == offsetof(UiVertex, position));
+static_assert(offsetof(ImDrawVert, uv) == offsetof(UiVertex, uv));
+static_assert(offsetof(ImDrawVert, col) == offsetof(UiVertex, color));
+static_assert(sizeof(ImDrawIdx) == sizeof(std::uint16_t));
+
+namespace {
+
+using ui_impl::UiFonts;
+
+constexpr Color kTrack{0.898f, 0.851f, 0.780f, 1.0f};  // a shade darker than the cream panels
+constexpr Color kTan{0.80f, 0.70f, 0.60f, 1.0f};
+constexpr Color kGrey{0.62f, 0.60f, 0.58f, 1.0f};
+
+ImVec2 V(glm::vec2 v) { return {v.x, v.y}; }
+
+ImU32 U32(const Color& c, float alpha = 1.0f) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.0f, 1.0f)));
+}
+
+Color Mix(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a};
+}
+Color Darker(const Color& c, float t) { return Mix(c, Color{0, 0, 0, 1}, t); }
+Color Lighter(const Color& c, float t) { return Mix(c, Color{1, 1, 1, 1}, t); }
+
+// One piece of a laid-out line: bytes of one colour.
+struct Piece {
+    const char* begin;
+    const char* end;
+    ImU32 color;
+    float width;
+};
+
+bool IsBreakableWide(unsigned cp) { return cp >= 0x2E80; }  // CJK and kana break between characters
+
+unsigned DecodeAt(const char* s, const char* end, int* length) {
+    const auto b = static_cast<unsigned char>(*s);
+    int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    if (s + n > end) n = 1;
+    unsigned cp = n == 1 ? b : n == 2 ? (b & 0x1Fu) : n == 3 ? (b & 0x0Fu) : (b & 0x07u);
+    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3Fu);
+    *length = n;
+    return cp;
+}
+
+}  // namespace
+
+struct UiPainter::Impl {
+    Renderer& renderer;
+    ImGuiContext* context = nullptr;
+    UiFonts fonts;
+    std::shared_ptr<Texture> atlas;
+    std::vector<UiDrawList> lists;
+    double time = 0;
+    Engine* engine = nullptr;
+    UiSystem* ui = nullptr;
+
+    explicit Impl(Renderer& r) : renderer(r) {}
+
+    void UploadAtlas() {
+        ImGuiIO& io = ImGui::GetIO();
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        std::vector<std::uint8_t> copy(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+        if (!atlas || atlas->Width() != w || atlas->Height() != h) {
+            atlas = std::make_shared<Texture>(w, h, std::move(copy));
+        } else {
+            atlas->Pixels() = std::move(copy);
+            atlas->MarkChanged();
+        }
+        io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(renderer.UiTexture(*atlas)));
+    }
+
+    // --- text -----------------------------------------------------------------------------------
+
+    // Lays the runs into lines no wider than `maxWidth` (0: no wrapping).
+    std::vector<std::vector<Piece>> LayOut(const std::vector<TextRun>& runs, ImFont* font, float points,
+                                           float maxWidth, float alpha) const {
+        std::vector<std::vector<Piece>> lines(1);
+        float lineWidth = 0;
+        auto width = [&](const char* b, const char* e) { return font->CalcTextSizeA(points, FLT_MAX, 0, b, e).x; };
+        for (const TextRun& run : runs) {
+            const ImU32 color = U32(run.color, alpha);
+            const char* s = run.text.data();
+            const char* end = s + run.text.size();
+            while (s < end) {
+                if (*s == '\n') {
+                    lines.emplace_back();
+                    lineWidth = 0;
+                    ++s;
+                    continue;
+                }
+                // The next token: a run of spaces, one wide character, or a word.
+                const char* t = s;
+                int n = 0;
+                const unsigned cp = DecodeAt(t, end, &n);
+                if (*t == ' ') {
+                    while (t < end && *t == ' ') ++t;
+                } else if (IsBreakableWide(cp)) {
+                    t += n;
+                    // Keep closing punctuation with the character before it.
+                    while (t < end) {
+                        int m = 0;
+                        const unsigned next = DecodeAt(t, end, &m);
+                        if (next != 0x3001 && next != 0x3002 && next != 0xFF01 && next != 0xFF1F && next != 0x30FC)
+                            break;
+                        t += m;
+                    }
+                } else {
+                    while (t < end && *t != ' ' && *t != '\n') {
+                        int m = 0;
+                        if (IsBreakableWide(DecodeAt(t, end, &m))) break;
+                        t += m;
+                    }
+                }
+                const float w = width(s, t);
+                const bool isSpace = *s == ' ';
+                if (!isSpace && maxWidth > 0 && lineWidth + w > maxWidth && lineWidth > 0) {
+                    lines.emplace_back();
+                    lineWidth = 0;
+                }
+                if (isSpace && lineWidth == 0 && lines.size() > 1) {
+                    s = t;  // no spaces at the start of a wrapped line
+                    continue;
+                }
+                lines.back().push_back({s, t, color, w});
+                lineWidth += w;
+                s = t;
+            }
+        }
+        // Trailing spaces do not count for centring.
+        for (auto& line : lines)
+            while (!line.empty() && *line.back().begin == ' ') line.pop_back();
+        return lines;
+    }
+
+    void DrawText(ImDrawList& dl, const UiRect& box, const std::string& text, const Color& color, float points,
+                  glm::vec2 align, bool bold, bool wrap, float alpha, const Color& outline = Color{0, 0, 0, 0},
+                  glm::vec2 outlineOffset = glm::vec2(0.0f)) {
+        if (text.empty() || points <= 0.5f) return;
+        ImFont* font = fonts.Nearest(points, bold);
+        const auto runs = ParseRichText(text, color);
+        const float maxWidth = wrap ? box.Size().x : 0.0f;
+        const auto lines = LayOut(runs, font, points, maxWidth, alpha);
+        const float lineHeight = points * 1.18f;
+        const float total = lineHeight * static_cast<float>(lines.size());
+        float y = box.min.y + (box.Size().y - total) * align.y + (lineHeight - points) * 0.5f;
+        for (const auto& line : lines) {
+            float w = 0;
+            for (const Piece& p : line) w += p.width;
+            float x = box.min.x + (box.Size().x - w) * align.x;
+            x = std::floor(x), y = std::floor(y);
+            if (outline.a > 0) {
+                const ImU32 oc = U32(outline, alpha);
+                for (glm::vec2 d : {outlineOffset, glm::vec2(-outlineOffset.x, outlineOffset.y),
+                                    glm::vec2(outlineOffset.x, -outlineOffset.y), -outlineOffset}) {
+                    float ox = x;
+                    for (const Piece& p : line) {
+                        dl.AddText(font, points, ImVec2(ox + d.x, y - d.y), oc, p.begin, p.end);
+                        ox += p.width;
+                    }
+                }
+            }
+            for (const Piece& p : line) {
+                dl.AddText(font, points, ImVec2(x, y), p.color, p.begin, p.end);
+                x += p.width;
+            }
+            y += lineHeight;
+        }
+    }
+
+    // --- shapes ---------------------------------------------------------------------------------
+
+    void SoftShadow(ImDrawList& dl, const UiRect& r, float rounding, float scale, float alpha) {
+        for (int i = 3; i >= 1; --i) {
+            const float grow = static_cast<float>(i) * 3.0f * scale;
+            dl.AddRectFilled(ImVec2(r.min.x - grow * 0.5f, r.min.y + grow), ImVec2(r.max.x + grow * 0.5f, r.max.y + grow * 1.6f),
+                             U32(Color{0.2f, 0.12f, 0.08f, 0.06f}, alpha), rounding + grow);
+        }
+    }
+
+    void DrawImage(ImDrawList& dl, const Image& image, const UiRect& r, float scale) {
+        const ImU32 tint = U32(image.color);
+        ImTextureID tex = image.sprite ? reinterpret_cast<ImTextureID>(renderer.UiTexture(*image.sprite)) : nullptr;
+        UiRect box = r;
+        if (image.sprite && image.preserveAspect) {
+            const float aspect = static_cast<float>(image.sprite->Width()) / static_cast<float>(image.sprite->Height());
+            glm::vec2 size = box.Size();
+            if (size.x / size.y > aspect)
+                size.x = size.y * aspect;
+            else
+                size.y = size.x / aspect;
+            const glm::vec2 c = box.Center();
+            box = {c - size * 0.5f, c + size * 0.5f};
+        }
+        const float rounding = std::min(image.cornerRadius * scale, std::min(box.Size().x, box.Size().y) * 0.5f);
+        const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+        if (amount <= 0.0f) return;
+
+        if (auto* panel = dynamic_cast<const Panel*>(&image); panel && panel->shadow) SoftShadow(dl, box, rounding, scale, image.color.a);
+
+        if (image.fillMethod == FillMethod::Radial360 && amount < 1.0f) {
+            // A pie from the centre: start at the origin side and sweep.
+            const glm::vec2 c = box.Center(), half = box.Size() * 0.5f;
+            const float starts[4] = {std::numbers::pi_v<float> * 0.5f, 0.0f, -std::numbers::pi_v<float> * 0.5f,
+                                     std::numbers::pi_v<float>};
+            const float start = starts[std::clamp(image.fillOrigin, 0, 3)];
+            const float sweep = amount * 2.0f * std::numbers::pi_v<float> * (image.fillClockwise ? 1.0f : -1.0f);
+            const int segments = std::max(3, static_cast<int>(72 * amount));
+            if (tex) dl.PushTextureID(tex);
+            const ImVec2 uvWhite = ImGui::GetFontTexUvWhitePixel();
+            auto uvOf = [&](glm::vec2 p) {
+                if (!tex) return uvWhite;
+                const glm::vec2 t = (p - box.min) / box.Size();
+                return ImVec2(t.x, t.y);
+            };
+            auto edge = [&](float a) {
+                // The square's boundary in the direction a (screen y runs down, so +a turns clockwise).
+                const glm::vec2 d(std::cos(a), std::sin(a));
+                const float k = 1.0f / std::max(std::abs(d.x), std::abs(d.y));
+                return c + d * k * half;
+            };
+            dl.PrimReserve(segments * 3, segments * 3);
+            for (int i = 0; i < segments; ++i) {
+                const glm::vec2 a = edge(start + sweep * static_cast<float>(i) / segments);
+                const glm::vec2 b = edge(start + sweep * static_cast<float>(i + 1) / segments);
+                dl.PrimVtx(V(c), uvOf(c), tint);
+                dl.PrimVtx(V(a), uvOf(a), tint);
+                dl.PrimVtx(V(b), uvOf(b), tint);
+            }
+            if (tex) dl.PopTextureID();
+            return;
+        }
+
+        UiRect shown = box;
+        glm::vec2 uv0(0.0f), uv1(1.0f);
+        if (image.fillMethod == FillMethod::Horizontal && amount < 1.0f) {
+            const float w = box.Size().x * amount;
+            if (image.fillOrigin == 0) {
+                shown.max.x = box.min.x + w;
+                uv1.x = amount;
+            } else {
+                shown.min.x = box.max.x - w;
+                uv0.x = 1.0f - amount;
+            }
+        } else if (image.fillMethod == FillMethod::Vertical && amount < 1.0f) {
+            const float h = box.Size().y * amount;
+            if (image.fillOrigin == 0) {
+                shown.min.y = box.max.y - h;
+                uv0.y = 1.0f - amount;
+            } else {
+                shown.max.y = box.min.y + h;
+                uv1.y = amount;
+            }
+        }
+        if (tex)
+            dl.AddImageRounded(tex, V(shown.min), V(shown.max), V(uv0), V(uv1), tint, rounding);
+        else
+            dl.AddRectFilled(V(shown.min), V(shown.max), tint, rounding);
+        if (auto* panel = dynamic_cast<const Panel*>(&image); panel && panel->borderColor.a > 0)
+            dl.AddRect(V(box.min), V(box.max), U32(panel->borderColor), rounding, 0, 3.0f * scale);
+    }
+
+    void DrawButton(ImDrawList& dl, const Button& b, const UiRect& r, float scale) {
+        const bool pressed = ui && ui->Pressed() == &b && b.interactable;
+        const bool hovered = ui && ui->Hovered() == &b && b.interactable;
+        const float h = r.Size().y;
+        const float rounding = b.cornerRadius >= 0 ? b.cornerRadius * scale : std::min(h * 0.5f, 30.0f * scale);
+        const float lip = std::min(7.0f * scale, h * 0.1f);
+        Color fill = b.color;
+        if (!b.interactable) fill = Mix(fill, kGrey, 0.55f);
+        else if (hovered) fill = Lighter(fill, 0.08f);
+        const float sink = pressed ? lip * 0.7f : 0.0f;
+        const UiRect face{{r.min.x, r.min.y + sink}, {r.max.x, r.max.y - lip + sink}};
+        SoftShadow(dl, {r.min, {r.max.x, r.max.y - lip * 0.5f}}, rounding, scale * 0.6f, fill.a);
+        if (!pressed) dl.AddRectFilled(V(r.min + glm::vec2(0, lip)), V(r.max), U32(Darker(fill, 0.22f)), rounding);
+        dl.AddRectFilled(V(face.min), V(face.max), U32(fill), rounding);
+        // A soft shine along the top edge.
+        const float inset = std::min(rounding * 0.6f, face.Size().x * 0.2f);
+        dl.AddRectFilled(ImVec2(face.min.x + inset, face.min.y + face.Size().y * 0.12f),
+                         ImVec2(face.max.x - inset, face.min.y + face.Size().y * 0.3f), U32(Color{1, 1, 1, 0.16f}),
+                         face.Size().y * 0.1f);
+
+        const float points =
+            b.fontSize > 0 ? static_cast<float>(b.fontSize) * scale : std::clamp(face.Size().y / scale * 0.42f, 20.0f, 44.0f) * scale;
+        UiRect textBox = face;
+        if (b.icon) {
+            const float side = face.Size().y * 0.64f;
+            const float x = b.label.empty() ? face.Center().x - side * 0.5f : face.min.x + face.Size().y * 0.3f;
+            const glm::vec2 iconMin(x, face.Center().y - side * 0.5f);
+            dl.AddImage(reinterpret_cast<ImTextureID>(renderer.UiTexture(*b.icon)), V(iconMin),
+                        V(iconMin + glm::vec2(side)), ImVec2(0, 0), ImVec2(1, 1), U32(Color{1, 1, 1, b.interactable ? 1.0f : 0.6f}));
+            textBox.min.x = iconMin.x + side;
+        }
+        Color text = b.textColor;
+        if (!b.interactable) text = Mix(text, kGrey, 0.3f);
+        const UiRect padded{{textBox.min.x + 12 * scale, textBox.min.y}, {textBox.max.x - 12 * scale, textBox.max.y}};
+        // A faint drop under white letters keeps them readable on light buttons.
+        if (text.r + text.g + text.b > 2.4f)
+            DrawText(dl, {padded.min + glm::vec2(0, 2 * scale), padded.max + glm::vec2(0, 2 * scale)}, StripRichText(b.label),
+                     Color{0.25f, 0.12f, 0.08f, 0.28f}, points, {0.5f, 0.5f}, true, true, 1.0f);
+        DrawText(dl, padded, b.label, text, points, {0.5f, 0.5f}, true, true, 1.0f);
+    }
+
+    void DrawToggle(ImDrawList& dl, const Toggle& t, const UiRect& r, float scale) {
+        const float side = std::min(r.Size().x, r.Size().y);
+        const UiRect box{{r.min.x, r.Center().y - side * 0.5f}, {r.min.x + side, r.Center().y + side * 0.5f}};
+        const float rounding = side * 0.22f;
+        const Color accent = t.interactable ? t.color : Mix(t.color, kGrey, 0.6f);
+        SoftShadow(dl, box, rounding, scale * 0.5f, 1.0f);
+        dl.AddRectFilled(V(box.min), V(box.max), U32(t.isOn ? accent : ui_colors::kWhite), rounding);
+        dl.AddRect(V(box.min), V(box.max), U32(t.isOn ? Darker(accent, 0.15f) : kTan), rounding, 0, 3.5f * scale);
+        if (t.isOn) {
+            const ImVec2 pts[3] = {ImVec2(box.min.x + side * 0.24f, box.min.y + side * 0.52f),
+                                   ImVec2(box.min.x + side * 0.43f, box.min.y + side * 0.70f),
+                                   ImVec2(box.min.x + side * 0.77f, box.min.y + side * 0.32f)};
+            dl.AddPolyline(pts, 3, U32(ui_colors::kWhite), 0, side * 0.12f);
+        }
+        if (!t.label.empty()) {
+            const UiRect textBox{{box.max.x + 14 * scale, r.min.y}, r.max};
+            const float points = t.fontSize > 0 ? static_cast<float>(t.fontSize) * scale : side * 0.55f;
+            DrawText(dl, textBox, t.label, t.textColor, points, {0.0f, 0.5f}, false, false, 1.0f);
+        }
+    }
+
+    void DrawSlider(ImDrawList& dl, const Slider& s, const UiRect& r, float scale) {
+        const float h = r.Size().y;
+        const float t = s.Normalized();
+        const bool knob = s.interactable;
+        const float trackH = knob ? std::min(h, std::max(12.0f * scale, h * 0.4f)) : h;
+        const UiRect track{{r.min.x, r.Center().y - trackH * 0.5f}, {r.max.x, r.Center().y + trackH * 0.5f}};
+        dl.AddRectFilled(V(track.min), V(track.max), U32(kTrack), trackH * 0.5f);
+        if (t > 0)
+            dl.AddRectFilled(V(track.min), ImVec2(track.min.x + std::max(trackH, track.Size().x * t), track.max.y),
+                             U32(s.fillColor), trackH * 0.5f);
+        if (knob) {
+            const glm::vec2 c(track.min.x + track.Size().x * t, r.Center().y);
+            const float radius = std::max(h * 0.5f, 16.0f * scale);
+            dl.AddCircleFilled(V(c + glm::vec2(0, 3 * scale)), radius, U32(Color{0.2f, 0.12f, 0.08f, 0.18f}), 32);
+            dl.AddCircleFilled(V(c), radius, U32(ui_colors::kWhite), 32);
+            dl.AddCircle(V(c), radius, U32(s.fillColor), 32, 3.0f * scale);
+        }
+    }
+
+    void DrawInput(ImDrawList& dl, const InputField& f, const UiRect& r, float scale) {
+        const float rounding = std::min(r.Size().y * 0.3f, 20.0f * scale);
+        dl.AddRectFilled(V(r.min), V(r.max), U32(f.backgroundColor), rounding);
+        const Color border = f.Focused() ? ui_colors::kTeal : kTan;
+        dl.AddRect(V(r.min), V(r.max), U32(border), rounding, 0, (f.Focused() ? 4.0f : 2.5f) * scale);
+        const float pad = 20.0f * scale;
+        const UiRect inner{{r.min.x + pad, r.min.y}, {r.max.x - pad, r.max.y}};
+        const float points = static_cast<float>(f.fontSize) * scale;
+        const bool empty = f.text().empty();
+        ImFont* font = fonts.Nearest(points, false);
+        const std::string& shown = empty ? f.placeholder : f.text();
+        const float textWidth = font->CalcTextSizeA(points, FLT_MAX, 0, shown.c_str()).x;
+        // A long text shows its end, where the typing happens.
+        const float shift = std::max(0.0f, textWidth - inner.Size().x + (f.Focused() ? 6 * scale : 0));
+        dl.PushClipRect(V(inner.min), V(inner.max), true);
+        const Color colour = empty ? Mix(f.textColor, ui_colors::kWhite, 0.55f) : f.textColor;
+        const float y = std::floor(r.Center().y - points * 0.5f);
+        dl.AddText(font, points, ImVec2(inner.min.x - shift, y), U32(colour), shown.c_str());
+        if (f.Focused() && std::fmod(time, 1.0) < 0.6) {
+            const float x = inner.min.x - shift + (empty ? 0.0f : textWidth) + 2 * scale;
+            dl.AddRectFilled(ImVec2(x, y), ImVec2(x + 3 * scale, y + points * 1.05f), U32(ui_colors::kTeal));
+        }
+        dl.PopClipRect();
+    }
+
+    void DrawJoystick(ImDrawList& dl, const Joystick& j, const UiRect& r, float scale) {
+        const glm::vec2 c = j.BaseCentre(r.Center());
+        const float radius = j.radius * scale;
+        const float alpha = j.Held() ? 1.0f : (j.mode == JoystickMode::Floating ? 0.55f : 0.85f);
+        dl.AddCircleFilled(V(c), radius * 1.3f, U32(Color{1, 1, 1, 0.28f}, alpha), 48);
+        dl.AddCircle(V(c), radius * 1.3f, U32(Color{1, 1, 1, 0.85f}, alpha), 48, 5.0f * scale);
+        for (int i = 0; i < 4; ++i) {  // little arrows show the four ways
+            const float a = static_cast<float>(i) * std::numbers::pi_v<float> * 0.5f;
+            const glm::vec2 d(std::cos(a), std::sin(a)), side(-d.y, d.x);
+            const glm::vec2 tip = c + d * radius * 1.15f;
+            dl.AddTriangleFilled(V(tip), V(tip - d * 14.0f * scale + side * 10.0f * scale),
+                                 V(tip - d * 14.0f * scale - side * 10.0f * scale), U32(Color{1, 1, 1, 0.8f}, alpha));
+        }
+        const glm::vec2 k = c + j.KnobOffset();
+        const float knob = radius * 0.6f;
+        dl.AddCircleFilled(V(k + glm::vec2(0, 4 * scale)), knob, U32(Color{0.2f, 0.12f, 0.08f, 0.22f}, alpha), 40);
+        dl.AddCircleFilled(V(k), knob, U32(ui_colors::kCoral, alpha), 40);
+        dl.AddCircle(V(k), knob, U32(ui_colors::kWhite, alpha), 40, 4.0f * scale);
+    }
+
+    void DrawScrollList(ImDrawList& dl, const ScrollList& l, const UiRect& r, float scale) {
+        if (l.background.a > 0) dl.AddRectFilled(V(r.min), V(r.max), U32(l.background), 20.0f * scale);
+        const float max = l.MaxScroll();
+        if (max <= 0) return;
+        // A thin bar shows where in the list the window is.
+        const bool horizontal = l.Horizontal();
+        const float view = horizontal ? r.Size().x : r.Size().y;
+        const float content = view + max * scale;
+        const float thumb = std::max(view * view / content, 30.0f * scale);
+        const float at = (view - thumb) * (l.Scroll() / max);
+        const Color bar{0.306f, 0.204f, 0.180f, 0.35f};
+        if (horizontal)
+            dl.AddRectFilled(ImVec2(r.min.x + at, r.max.y - 8 * scale), ImVec2(r.min.x + at + thumb, r.max.y - 3 * scale),
+                             U32(bar), 3 * scale);
+        else
+            dl.AddRectFilled(ImVec2(r.max.x - 8 * scale, r.min.y + at), ImVec2(r.max.x - 3 * scale, r.min.y + at + thumb),
+                             U32(bar), 3 * scale);
+    }
+
+    void DrawToast(ImDrawList& dl, const Toast& t, const UiRect& r, float scale) {
+        const float alpha = t.Opacity();
+        if (alpha <= 0) return;
+        const float rise = (1.0f - alpha) * 16.0f * scale;
+        const UiRect box{r.min + glm::vec2(0, rise), r.max + glm::vec2(0, rise)};
+        const bool dark = t.style == ToastStyle::Dark;
+        const Color bg = dark ? Color{0.08f, 0.06f, 0.05f, 0.86f} : ui_colors::kCream;
+        SoftShadow(dl, box, box.Size().y * 0.5f, scale, alpha);
+        dl.AddRectFilled(V(box.min), V(box.max), U32(bg, alpha), box.Size().y * 0.5f);
+        if (!dark) dl.AddRect(V(box.min), V(box.max), U32(ui_colors::kTeal, alpha), box.Size().y * 0.5f, 0, 3 * scale);
+        const UiRect inner{{box.min.x + 28 * scale, box.min.y}, {box.max.x - 28 * scale, box.max.y}};
+        DrawText(dl, inner, t.text, dark ? ui_colors::kWhite : ui_colors::kBrown, static_cast<float>(t.fontSize) * scale,
+                 {0.5f, 0.5f}, false, true, alpha, t.outlineColor, glm::vec2(1, -1) * scale);
+    }
+
+    void DrawCover(ImDrawList& dl, const LoadingCover& c, const UiRect& r, float scale) {
+        dl.AddRectFilled(V(r.min), V(r.max), U32(c.color));
+        const glm::vec2 centre = r.Center() - glm::vec2(0, 50 * scale);
+        const int dots = 10;
+        for (int i = 0; i < dots; ++i) {
+            const float a = static_cast<float>(i) / dots * 2.0f * std::numbers::pi_v<float> +
+                            static_cast<float>(time) * 3.0f;
+            const float fade = static_cast<float>(i + 1) / dots;
+            dl.AddCircleFilled(V(centre + glm::vec2(std::cos(a), std::sin(a)) * 34.0f * scale), 7.0f * scale * (0.6f + 0.4f * fade),
+                               U32(c.accent, fade), 16);
+        }
+        const UiRect text{{r.min.x, centre.y + 50 * scale}, {r.max.x, centre.y + 110 * scale}};
+        DrawText(dl, text, c.message, ui_colors::kBrown, 36.0f * scale, {0.5f, 0.5f}, false, true, 1.0f);
+        if (c.progress >= 0) {
+            const float w = 520 * scale, h = 18 * scale;
+            const glm::vec2 min(r.Center().x - w * 0.5f, text.max.y + 20 * scale);
+            dl.AddRectFilled(V(min), V(min + glm::vec2(w, h)), U32(kTrack), h * 0.5f);
+            dl.AddRectFilled(V(min), V(min + glm::vec2(std::max(h, w * std::clamp(c.progress, 0.0f, 1.0f)), h)), U32(c.accent),
+                             h * 0.5f);
+        }
+    }
+
+    void PaintWidget(ImDrawList& dl, const WidgetPlacement& p) {
+        const Widget* w = p.widget;
+        const float scale = p.scale.y;
+        const UiRect& r = p.rect;
+        if (r.Size().x <= 0 || r.Size().y <= 0) return;
+        if (auto* toggle = dynamic_cast<const Toggle*>(w))
+            DrawToggle(dl, *toggle, r, scale);
+        else if (auto* button = dynamic_cast<const Button*>(w))
+            DrawButton(dl, *button, r, scale);
+        else if (auto* image = dynamic_cast<const Image*>(w))
+            DrawImage(dl, *image, r, scale);
+        else if (auto* label = dynamic_cast<const Label*>(w))
+            DrawText(dl, r, label->text, label->color, static_cast<float>(label->fontSize) * scale, label->alignment,
+                     label->bold, label->wrap == TextWrap::Wrap, 1.0f, label->outlineColor, label->outlineOffset * scale);
+        else if (auto* slider = dynamic_cast<const Slider*>(w))
+            DrawSlider(dl, *slider, r, scale);
+        else if (auto* field = dynamic_cast<const InputField*>(w))
+            DrawInput(dl, *field, r, scale);
+        else if (auto* stick = dynamic_cast<const Joystick*>(w))
+            DrawJoystick(dl, *stick, r, scale);
+        else if (auto* list = dynamic_cast<const ScrollList*>(w))
+            DrawScrollList(dl, *list, r, scale);
+        else if (auto* toast = dynamic_cast<const Toast*>(w))
+            DrawToast(dl, *toast, r, scale);
+        else if (auto* cover = dynamic_cast<const LoadingCover*>(w))
+            DrawCover(dl, *cover, r, scale);
+    }
+
+    void Want(const Widget* w) {
+        fonts.Want(w->Text());
+        if (auto* b = dynamic_cast<const Button*>(w)) fonts.Want(b->label);
+        if (auto* f = dynamic_cast<const InputField*>(w)) fonts.Want(f->placeholder);
+    }
+};
+
+UiPainter::UiPainter(Renderer& renderer) : impl_(std::make_unique<Impl>(renderer)) {}
+
+UiPainter::~UiPainter() {
+    if (impl_->context) ImGui::DestroyContext(impl_->context);
+}
+
+std::unique_ptr<UiPainter> UiPainter::Create(Renderer& renderer, float pixelScale) {
+    std::unique_ptr<UiPainter> p(new UiPainter(renderer));
+    Impl& d = *p->impl_;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    d.context = ImGui::CreateContext();
+    ImGui::SetCurrentContext(d.context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing of the layout is worth keeping
+    io.LogFilename = nullptr;
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;  // the renderer honours VtxOffset
+    d.fonts.Load(pixelScale);
+    d.UploadAtlas();
+    if (previous) ImGui::SetCurrentContext(previous);
+    return p;
+}
+
+bool UiPainter::HasLatinFont() const { return impl_->fonts.HasLatin(); }
+bool UiPainter::HasJapaneseFont() const { return impl_->fonts.HasJapanese(); }
+
+void UiPainter::Paint(Engine& engine, glm::vec2 displaySize, glm::ivec2 pixelSize) {
+    Impl& d = *impl_;
+    if (displaySize.x <= 0 || displaySize.y <= 0) return;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(d.context);
+    d.engine = &engine;
+    d.ui = engine.FindService<UiSystem>();
+    d.time = engine.Time().unscaledTime;
+
+    const SafeAreaInsets insets = d.ui ? d.ui->SafeArea() : SafeAreaInsets{};
+    const std::vector<WidgetPlacement> layout = LayoutWidgets(engine, displaySize, insets);
+    for (const WidgetPlacement& p : layout) d.Want(p.widget);
+    if (d.fonts.Refresh()) d.UploadAtlas();
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(displaySize.x, displaySize.y);
+    io.DisplayFramebufferScale = ImVec2(static_cast<float>(pixelSize.x) / displaySize.x,
+                                        static_cast<float>(pixelSize.y) / displaySize.y);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(d.renderer.UiTexture(*d.atlas)));
+    ImGui::NewFrame();
+    ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+    for (const WidgetPlacement& p : layout) {
+        if (!p.visible) continue;
+        const bool clipped = p.clip.min.x > 0 || p.clip.min.y > 0 || p.clip.max.x < displaySize.x ||
+                             p.clip.max.y < displaySize.y;
+        if (clipped) dl.PushClipRect(V(p.clip.min), V(p.clip.max), true);
+        d.PaintWidget(dl, p);
+        if (clipped) dl.PopClipRect();
+    }
+    ImGui::Render();
+
+    const ImDrawData* data = ImGui::GetDrawData();
+    d.lists.clear();
+    for (int i = 0; i < data->CmdListsCount; ++i) {
+        const ImDrawList* list = data->CmdLists[i];
+        UiDrawList out;
+        out.vertices = reinterpret_cast<const UiVertex*>(list->VtxBuffer.Data);
+        out.vertexCount = list->VtxBuffer.Size;
+        out.indices = list->IdxBuffer.Data;
+        out.indexCount = list->IdxBuffer.Size;
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            if (cmd.UserCallback) continue;
+            out.commands.push_back({reinterpret_cast<std::uintptr_t>(cmd.TextureId),
+                                    {cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w},
+                                    cmd.IdxOffset, cmd.ElemCount, cmd.VtxOffset});
+        }
+        d.lists.push_back(std::move(out));
+    }
+    d.renderer.DrawUi(d.lists, displaySize, pixelSize);
+    if (previous && previous != d.context) ImGui::SetCurrentContext(previous);
+}
+
+}  // namespace purr::platform

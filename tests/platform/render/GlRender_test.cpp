@@ -1,0 +1,188 @@
+// The renderer on a real GL driver (skipped when there is no display; run under xvfb-run): shadows
+// on the floor, depth and face order, batching that draws the same picture with fewer draws, the
+// same shaders on OpenGL ES 3.0, particles and blob shadows, and icons drawn from models.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/render/BlobShadow.h"
+#include "platform/render/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/GameView.h"
+#include "platform/ui/Widget.h"
+
+using namespace purr::platform;
+
+namespace {
+
+constexpr glm::ivec2 kSize{320, 240};
+
+// A cube of `size` with its faces wound outwards.
+std::shared_ptr<Mesh> Cube(float size) {
+    auto m = std::make_shared<Mesh>();
+    const float h = size * 0.5f;
+    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const glm::vec3& n : normals) {
+        const glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(n.y, 0, 0) : glm::vec3(0, 1, 0);
+        const glm::vec3 v = glm::cross(n, u);  // cross(u, v) = n
+        const auto base = static_cast<std::uint32_t>(m->vertices.size());
+        for (glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+            m->vertices.push_back(Vertex{(n + u * c.x + v * c.y) * h, n});
+        m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    m->RecalculateBounds();
+    return m;
+}
+
+struct Rgb {
+    int r, g, b;
+    int Sum() const { return r + g + b; }
+};
+
+Rgb PixelAt(const std::vector<std::uint8_t>& rgba, glm::ivec2 size, glm::vec2 p) {
+    const int x = std::clamp(static_cast<int>(p.x), 0, size.x - 1), y = std::clamp(static_cast<int>(p.y), 0, size.y - 1);
+    const std::uint8_t* px = &rgba[(static_cast<std::size_t>(y) * size.x + x) * 4];
+    return {px[0], px[1], px[2]};
+}
+
+class GlRenderTest : public ::testing::TestWithParam<GlApi> {
+protected:
+    ManualClock clock;
+    Engine engine{clock, 1};
+    std::unique_ptr<Renderer> renderer;
+
+    void SetUp() override {
+        std::string why;
+        if (!GlContext::Shared(GetParam(), &why)) GTEST_SKIP() << why;
+        renderer = Renderer::Create(&why);
+        ASSERT_NE(renderer, nullptr) << why;
+        ASSERT_EQ(renderer->IsGles(), GetParam() == GlApi::Es) << renderer->Description();
+        Input::Of(engine).SetScreenSize(glm::vec2(kSize));
+    }
+
+    Camera& MakeCamera(glm::vec3 at, glm::vec3 target) {
+        GameObject& o = engine.CreateGameObject("Main Camera");
+        o.SetTag("MainCamera");
+        o.transform().SetPosition(at);
+        o.transform().LookAt(target);
+        return o.AddComponent<Camera>();
+    }
+    void MakeSun(glm::vec3 euler) {
+        GameObject& o = engine.CreateGameObject("Sun");
+        o.transform().SetEulerAngles(euler);
+        o.AddComponent<Light>().shadowStrength = 0.8f;
+    }
+    MeshRenderer& MakeBox(glm::vec3 at, float size, MaterialRef material) {
+        GameObject& o = engine.CreateGameObject("Box");
+        o.transform().SetPosition(at);
+        return o.AddComponent<MeshRenderer>(Cube(size), std::move(material));
+    }
+    std::vector<std::uint8_t> Draw(FrameStats* stats = nullptr) {
+        EXPECT_TRUE(renderer->BeginOffscreen(kSize, 0));
+        const FrameStats s = renderer->DrawScene(engine, kSize);
+        if (stats) *stats = s;
+        auto pixels = renderer->ReadPixels(kSize);
+        renderer->EndOffscreen();
+        return pixels;
+    }
+};
+
+TEST_P(GlRenderTest, ABoxCastsItsShadowOnTheFloorAndHidesWhatIsBehindIt) {
+    Camera& cam = MakeCamera({0, 3, -4}, {0, 0, 0});
+    MakeSun({90, 0, 0});  // straight down
+    MakeBox({0, -0.5f, 0}, 1.0f, MakeMaterial(Color{0.9f, 0.9f, 0.9f, 1})).transform().SetLocalScale({12, 1, 12});
+    MakeBox({0, 1.0f, 0}, 0.6f, MakeMaterial(Color{0.9f, 0.1f, 0.1f, 1}));
+    const auto px = Draw();
+
+    auto at = [&](glm::vec3 world) { return PixelAt(px, kSize, glm::vec2(cam.WorldToScreenPoint(world, glm::vec2(kSize)))); };
+    const Rgb shaded = at({0, 0, 0}), lit = at({1.5f, 0, 0}), box = at({0, 1.3f, -0.1f}), sky = PixelAt(px, kSize, {5, 2});
+    EXPECT_LT(shaded.Sum(), lit.Sum() * 0.75) << "no shadow under the box";
+    EXPECT_GT(box.r, box.g + 80) << "the box's top is not drawn in front";
+    EXPECT_GT(sky.b, sky.r) << "no sky at the top";
+}
+
+TEST_P(GlRenderTest, BatchingMergesDrawsOfOneMaterialAndDrawsTheSamePicture) {
+    MakeCamera({0, 6, -7}, {0, 0, 0});
+    MakeSun({55, 30, 0});
+    auto grass = MakeMaterial(Color{0.48f, 0.78f, 0.42f, 1});
+    auto wood = MakeMaterial(Color{0.7f, 0.5f, 0.3f, 1});
+    MakeBox({0, -0.5f, 0}, 1.0f, grass).transform().SetLocalScale({12, 1, 12});
+    for (int i = 0; i < 60; ++i) {
+        MeshRenderer& r = MakeBox({-3.5f + (i % 10) * 0.8f, 0.3f, -2.0f + (i / 10) * 0.8f}, 0.4f, i % 3 ? wood : grass);
+        r.transform().SetEulerAngles({0, static_cast<float>(i) * 13.0f, 0});
+    }
+    FrameStats unbatched, batched;
+    renderer->SetBatching(false);
+    const auto before = Draw(&unbatched);
+    renderer->SetBatching(true);
+    const auto after = Draw(&batched);
+
+    EXPECT_GE(unbatched.drawCalls, 61);
+    EXPECT_LE(batched.drawCalls, 4);  // grass, wood, sky, and nothing else to draw
+    EXPECT_EQ(batched.triangles, unbatched.triangles);
+    int differing = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) differing += std::abs(int(before[i]) - int(after[i])) > 8;
+    EXPECT_LT(differing, static_cast<int>(before.size() / 1000)) << "batched picture differs";
+}
+
+TEST_P(GlRenderTest, ParticlesAndBlobShadowsShow) {
+    Camera& cam = MakeCamera({0, 1.5f, -3}, {0, 0.5f, 0});
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = Color{0, 0, 0, 1};
+    MakeBox({0, -0.5f, 0}, 1.0f, MakeMaterial(Color{1, 1, 1, 1})).transform().SetLocalScale({12, 1, 12});
+    GameObject& pet = engine.CreateGameObject("Pet");
+    pet.transform().SetPosition({0, 0.05f, 0});
+    pet.AddComponent<BlobShadow>().radius = 0.5f;
+    const auto plain = Draw();
+
+    GameObject& fxObject = engine.CreateGameObject("Stars");
+    fxObject.transform().SetPosition({0, 0.9f, 0});
+    auto& fx = fxObject.AddComponent<ParticleEffect>();
+    fx.settings = ParticleSettings::Stars();
+    for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60.0f);
+    ASSERT_FALSE(fx.Particles().empty());
+    const auto withStars = Draw();
+
+    const Rgb under = PixelAt(plain, kSize, glm::vec2(cam.WorldToScreenPoint({0, 0, 0}, glm::vec2(kSize))));
+    const Rgb beside = PixelAt(plain, kSize, glm::vec2(cam.WorldToScreenPoint({1.2f, 0, 0}, glm::vec2(kSize))));
+    EXPECT_LT(under.Sum(), beside.Sum() - 60) << "no blob shadow";
+    int yellow = 0;
+    for (std::size_t i = 0; i < withStars.size(); i += 4)
+        yellow += withStars[i] > 150 && withStars[i + 1] > 120 && withStars[i + 2] < 110 &&
+                  !(plain[i] > 150 && plain[i + 1] > 120 && plain[i + 2] < 110);
+    EXPECT_GT(yellow, 40) << "no stars drawn";
+}
+
+TEST_P(GlRenderTest, IconsAreDrawnFromTheModelOnFirstUse) {
+    auto model = std::make_shared<Model>();
+    model->AddPart("ball", -1, Cube(0.3f), MakeMaterial(Color{0.9f, 0.15f, 0.1f, 1}));
+    std::string why;
+    auto view = GameView::Create(1.0f, &why);
+    ASSERT_NE(view, nullptr) << why;
+    GameObject& o = engine.CreateGameObject("icon");
+    auto& image = o.AddComponent<Image>();
+    image.rect = RectLayout::Fill();
+    image.sprite = Texture::Icon(model, 128);
+    ASSERT_TRUE(view->renderer().BeginOffscreen(kSize, 0));
+    view->Draw(engine, glm::vec2(kSize), kSize);
+    const auto px = view->renderer().ReadPixels(kSize);
+    view->renderer().EndOffscreen();
+    const Rgb centre = PixelAt(px, kSize, glm::vec2(kSize) * 0.5f);
+    const Rgb corner = PixelAt(px, kSize, {3, 3});
+    EXPECT_GT(centre.r, centre.g + 60) << "the model is missing from its icon";
+    EXPECT_GT(corner.b, corner.r) << "the icon's background is not see-through";
+}
+
+INSTANTIATE_TEST_SUITE_P(Apis, GlRenderTest, ::testing::Values(GlApi::Desktop, GlApi::Es),
+                         [](const auto& info) { return info.param == GlApi::Es ? "GLES3" : "GL33"; });
+
+}  // namespace
