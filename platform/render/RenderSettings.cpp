@@ -58,6 +58,34 @@ std::shared_ptr<const SkyMaterial> SkyMaterial::Evening() {
     return sky;
 }
 
+std::shared_ptr<const SkyMaterial> SkyMaterial::Overcast() {
+    static const auto sky = [] {
+        auto s = std::make_shared<SkyMaterial>();
+        s->name = "Overcast";
+        s->top = Color{0.56f, 0.62f, 0.68f, 1};
+        s->horizon = Color{0.78f, 0.81f, 0.84f, 1};
+        s->bottom = Color{0.6f, 0.63f, 0.65f, 1};
+        s->clouds = 0.85f;
+        s->sunGlow = 0.0f;
+        return s;
+    }();
+    return sky;
+}
+
+std::shared_ptr<const SkyMaterial> SkyMaterial::NightOvercast() {
+    static const auto sky = [] {
+        auto s = std::make_shared<SkyMaterial>();
+        s->name = "NightOvercast";
+        s->top = Color{0.09f, 0.1f, 0.16f, 1};
+        s->horizon = Color{0.17f, 0.19f, 0.27f, 1};
+        s->bottom = Color{0.08f, 0.08f, 0.12f, 1};
+        s->clouds = 0.6f;
+        s->sunGlow = 0.0f;
+        return s;
+    }();
+    return sky;
+}
+
 RenderSettings& RenderSettings::Of(Engine& engine) {
     Scene* scene = engine.Scenes().TargetScene();
     const int active = engine.Scenes().ActiveScene().Handle();

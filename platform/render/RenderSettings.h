@@ -27,6 +27,8 @@ struct SkyMaterial {
     static std::shared_ptr<const SkyMaterial> Day();
     static std::shared_ptr<const SkyMaterial> Night();
     static std::shared_ptr<const SkyMaterial> Evening();
+    static std::shared_ptr<const SkyMaterial> Overcast();       // a rainy day
+    static std::shared_ptr<const SkyMaterial> NightOvercast();  // a rainy night
 };
 
 struct RenderSettings {

@@ -63,11 +63,12 @@ float Sun(vec3 p, float ndl) {
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Steeper faces need more bias against acne.
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
-    return sum / 9.0;
+    // Four filtered taps (each already a 2 x 2 comparison) give a soft edge for little work.
+    float z = p.z - bias;
+    vec2 d = uShadowTexel * 0.75;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z));
+    return sum * 0.25;
 }
 
 void main() {
@@ -78,7 +79,9 @@ void main() {
     float ndl = dot(n, toLight);
     // Wrapped diffuse: the shaded side stays soft, as toys in daylight do.
     float diffuse = clamp((ndl + 0.25) / 1.25, 0.0, 1.0);
-    float shadow = mix(1.0, Sun(vShadow.xyz / vShadow.w, max(ndl, 0.0)), uShadowStrength);
+    // Faces turned from the sun are in their own shade: no need to look the map up.
+    float sun = ndl > 0.0 ? Sun(vShadow.xyz / vShadow.w, ndl) : 0.0;
+    float shadow = mix(1.0, sun, uShadowStrength);
     vec3 view = normalize(uCameraPos - vWorld);
     vec3 halfway = normalize(view + toLight);
     float spec = pow(max(dot(n, halfway), 0.0), 8.0 + 72.0 * uGloss) * uGloss * step(0.0, ndl);
@@ -154,7 +157,9 @@ void main() {
         vec2 uv = dir.xz / (y + 0.12) * 1.4 + vec2(uTime * 0.015, uTime * 0.004);
         float n = 0.55 * Noise(uv) + 0.3 * Noise(uv * 2.1 + 3.7) + 0.15 * Noise(uv * 4.3 + 7.1);
         float cover = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.25, n) * smoothstep(0.02, 0.25, y);
-        color = mix(color, vec3(1.0), cover * 0.85);
+        // White by day, grey against a night sky.
+        vec3 cloud = min(uHorizon * 1.15 + vec3(0.15), vec3(1.0));
+        color = mix(color, cloud, cover * 0.85);
     }
     if (uStars > 0.0 && y > 0.0) {
         vec2 cell = dir.xz / (y + 1.0) * 180.0;
