@@ -1,0 +1,30 @@
+// play — the button to the mission courses: usable only while the locked pet's mission gauge is
+// full, and then the gauge gives way to the bare button.
+#pragma once
+
+#include "platform/scene/Component.h"
+
+namespace purr::platform {
+class Button;
+class Image;
+}  // namespace purr::platform
+
+namespace purr {
+
+class MissionButton : public platform::Component {
+public:
+    platform::Button* btn = nullptr;  // none: a sibling
+    platform::Image* fill = nullptr;
+    platform::Image* background = nullptr;
+
+    static bool IsFull(float gauge);
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    float Gauge() const;
+};
+
+}  // namespace purr
