@@ -87,7 +87,7 @@ void BuildWorld(Engine& e) {
     // A lawn on a low plinth with a path of stepping stones.
     auto lawn = models::Share(models::RoundedBox({5.6f, 0.24f, 5.6f}, 0.08f, 2, Hex("#7BC86C")));
     GameObject& floor = e.CreateGameObject("Floor");
-    floor.AddComponent<MeshRenderer>(lawn, models::PaintedMaterial());
+    floor.AddComponent<MeshRenderer>(lawn, models::PaintedMaterial()).castShadows = false;
     floor.transform().SetPosition({0, -0.12f, 0});
     auto stone = models::Share(models::Cylinder(0.12f, 0.03f, 12, Hex("#A1887F")));
     for (int i = 0; i < 4; ++i) {

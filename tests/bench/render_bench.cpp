@@ -64,7 +64,9 @@ Bench* Shared(std::string* why) {
     e.CreateGameObject("Sun").AddComponent<Light>();
     e.Find("Sun")->transform().SetEulerAngles({50, 30, 0});
     GameObject& floor = e.CreateGameObject("Floor");
-    floor.AddComponent<MeshRenderer>(models::Share(models::Box({12, 0.2f, 12})), MakeMaterial(Color{0.48f, 0.78f, 0.42f, 1}));
+    // The floor takes shadows and casts none, as every floor of the game does.
+    floor.AddComponent<MeshRenderer>(models::Share(models::Box({12, 0.2f, 12})), MakeMaterial(Color{0.48f, 0.78f, 0.42f, 1}))
+        .castShadows = false;
     floor.transform().SetPosition({0, -0.1f, 0});
 
     // The mix of a furnished yard: rounded boxes, balls, capsules, cylinders, cones, rings.

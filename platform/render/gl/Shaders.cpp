@@ -80,7 +80,7 @@ void main() {
     // Wrapped diffuse: the shaded side stays soft, as toys in daylight do.
     float diffuse = clamp((ndl + 0.25) / 1.25, 0.0, 1.0);
     // Faces turned from the sun are in their own shade: no need to look the map up.
-    float sun = ndl > 0.0 ? Sun(vShadow.xyz / vShadow.w, ndl) : 0.0;
+    float sun = ndl > 0.0 && uShadowStrength > 0.0 ? Sun(vShadow.xyz / vShadow.w, ndl) : 0.0;
     float shadow = mix(1.0, sun, uShadowStrength);
     vec3 view = normalize(uCameraPos - vWorld);
     vec3 halfway = normalize(view + toLight);
