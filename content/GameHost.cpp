@@ -6,6 +6,8 @@
 #include "content/Scenes.h"
 #include "content/sounds/Sounds.h"
 #include "content/items/Items.h"
+#include "content/pets/PetBodies.h"
+#include "content/stage/Stage.h"
 #include "core/ProcessState.h"
 #include "core/TransData.h"
 #include "platform/audio/AudioMixer.h"
@@ -30,6 +32,8 @@ GameHost::GameHost(platform::Clock& clock, GameOptions options)
     if (dynamic_cast<const platform::NullLegacyStore*>(&platform::Stores::Legacy()))
         platform::Stores::SetLegacy(legacy_.get());
     RegisterItemRecords();
+    RegisterPetContent();
+    stage::RegisterStageTemplates();
 
     std::uint64_t seed = options.seed;
     if (seed == 0) seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -1,0 +1,34 @@
+// content/stage — the play stage's templates: the yard and the room, the furniture and toys of
+// the catalogue, the clouds, the night sky and the player's figure.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/Model.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/Engine.h"
+
+namespace purr::stage {
+
+// "LocationBase/Yard", "LocationBase/Room" and every "PlaceItems/<name>"; safe to call again.
+void RegisterStageTemplates();
+
+platform::Prefab YardTemplate();
+platform::Prefab RoomTemplate();
+// The furniture and toys, by the model path of their records.
+void RegisterPlaceItemTemplates();
+
+// Where the sixteen slots stand, slot 0 first; the same in both locations.
+const std::vector<glm::vec3>& SlotPositions();
+
+// Puffy clouds that drift with a CloudCtrl.
+std::vector<std::shared_ptr<const platform::Prefab>> CloudTemplates();
+std::shared_ptr<const platform::SkyMaterial> NightSky();
+
+// The player as the pet camera sees them: a person in a hoodie, facing +z, feet on y = 0.
+platform::Model PlayerFigure();
+
+}  // namespace purr::stage
