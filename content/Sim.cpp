@@ -2,6 +2,8 @@
 
 #include <glm/glm.hpp>
 
+#include "pet/CatGenerator.h"
+#include "pet/CatParameter.h"
 #include "platform/diag/EventLog.h"
 #include "platform/device/Device.h"
 #include "platform/input/InputScript.h"
@@ -120,7 +122,15 @@ json Sim::Dump(const std::string& label) {
     d["ui"] = ui;
     d["objects"] = objects;
     d["player"] = nullptr;  // the play scene's player arrives with it
-    d["pets"] = json::array();
+    json pets = json::array();
+    if (host_)
+        if (auto* generator = host_->engine().FindObjectOfType<CatGenerator>())
+            for (GameObject* holder : generator->cats)
+                if (auto* cp = holder ? holder->GetComponent<CatParameter>() : nullptr)
+                    pets.push_back({{"index", cp->catIndex}, {"level", cp->level}, {"exp", cp->exp},
+                                    {"stomach", cp->stomachLevel}, {"emotion", cp->emotionLevel},
+                                    {"mission", cp->missionParam}, {"size", cp->size}});
+    d["pets"] = pets;
     json log = json::array();
     for (auto& e : EventLog::Drain()) log.push_back({{"t", e.t}, {"kind", e.kind}, {"name", e.name}});
     d["log"] = log;
