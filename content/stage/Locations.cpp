@@ -211,7 +211,7 @@ void AddPaperedWall(GameObject& parent, const std::string& name, const glm::vec3
 void AddRoomSurroundings(GameObject& root) {
     GameObject& decor = AddEmpty(root, "Interior", glm::vec3(0.0f));
     // Floorboards in two warm tones over the walkable ground.
-    const glm::vec4 boards[] = {Hex("#C39770"), Hex("#B68963"), Hex("#CBA17B")};
+    const glm::vec4 boards[] = {Hex("#A8764E"), Hex("#9A6A45"), Hex("#B08058")};
     for (int i = 0; i < 20; ++i)
         AddMesh(decor, "Board", Box({0.295f, 0.006f, 5.9f}, boards[(i * 2) % 3]),
                 {-2.95f + 0.1475f + 0.295f * static_cast<float>(i), 0.003f, 0}, {}, false);
@@ -245,7 +245,7 @@ void AddRoomSurroundings(GameObject& root) {
 
 void BuildRoom(GameObject& root) {
     root.AddComponent<LocationBase>();
-    AddGround(root, Hex("#C48A55"), Hex("#8D5E3A"));
+    AddGround(root, Hex("#A8764E"), Hex("#7A5030"));
     AddRoomSurroundings(root);
     AddSlots(root);
 }
@@ -259,7 +259,7 @@ const std::vector<glm::vec3>& SlotPositions() {
         {-2.25f, 0, 2.3f}, {-1.1f, 0, 2.35f},  {0.2f, 0, 2.35f},   {1.3f, 0, 2.35f},
         {2.3f, 0, 2.3f},   {2.35f, 0, 1.1f},   {2.35f, 0, -0.1f},  {2.35f, 0, -1.3f},
         {2.3f, 0, -2.35f}, {1.0f, 0, -2.4f},   {-1.0f, 0, -2.4f},  {-2.3f, 0, -2.35f},
-        {-2.35f, 0, -1.3f}, {-2.35f, 0, -0.1f}, {-2.35f, 0, 1.1f}, {1.75f, 0, -0.55f},
+        {-2.35f, 0, -1.3f}, {-2.35f, 0, -0.1f}, {-2.35f, 0, 1.1f}, {1.6f, 0, -0.3f},
     };
     return slots;
 }

@@ -53,7 +53,7 @@ Model LitterBox(bool hooded) {
     ModelBuilder b(hooded ? "LitterBox_Hooded" : "LitterBox");
     const glm::vec4 shell = hooded ? Hex("#80CBC4") : Hex("#90CAF9");
     b.Part("tray", "", RoundedBox({0.46f, 0.12f, 0.36f}, 0.03f, 2, shell), shell, {0, 0.06f, 0});
-    b.Part("sand", "", Box({0.4f, 0.01f, 0.3f}, Hex("#F3E0B5")), Hex("#F3E0B5"), {0, 0.11f, 0});
+    b.Part("sand", "", Box({0.4f, 0.008f, 0.3f}, Hex("#F3E0B5")), Hex("#F3E0B5"), {0, 0.123f, 0});
     if (hooded) {
         b.Part("hood", "", RoundedBox({0.46f, 0.24f, 0.36f}, 0.1f, 3, shell), shell, {0, 0.2f, 0.01f});
         b.Part("door", "", Cylinder(0.09f, 0.02f, 16, Hex("#4DB6AC")), Hex("#4DB6AC"), {0, 0.2f, -0.175f}, {90, 0, 0});

@@ -32,21 +32,29 @@ class StageTest : public testing::GameFixture {
 protected:
     platform::Engine& E() { return Host().engine(); }
 
-    // A fresh game with one stored pet, opened in the yard (0) or the room (1).
-    void OpenPlayScene(int location) {
+    // A fresh game opened on a bare stage in the yard (0) or the room (1): the builder and the
+    // registry it fills, nothing else of the play scene.
+    void OpenStage(int location) {
         StartGame();
         Run(1.0);  // through the boot scene
-        Store().SetInt("CAT_INDEX_LAST", 0);
         Store().SetInt("LOCATION", location);
-        E().Scenes().LoadScene("PlayScene");
+        E().Scenes().Register("StageOnly", [](platform::Engine& e) {
+            auto& stageGenerator = e.CreateGameObject("StageGenerator").AddComponent<StageGenerator>();
+            stageGenerator.placeItemRefs = &e.CreateGameObject("PlaceItemRefs").AddComponent<PlaceItemRefs>();
+        });
+        E().Scenes().LoadScene("StageOnly");
         Run(0.2);
-        ASSERT_EQ(SceneName(), "PlayScene");
+        ASSERT_EQ(SceneName(), "StageOnly");
+        refs = E().FindObjectOfType<PlaceItemRefs>();
+        ASSERT_NE(refs, nullptr);
     }
     GameObject* Placed(const std::string& name) {
         for (auto& o : E().Objects())
             if (o->Name() == name && !o->Destroying()) return o.get();
         return nullptr;
     }
+
+    PlaceItemRefs* refs = nullptr;
 };
 
 struct Placement {
@@ -61,7 +69,7 @@ TEST_F(StageTest, AFreshGameFurnishesEachLocationWithItsDefaultItems) {
         {1, "CatBed(Clone)", 3},       {1, "LitterBox(Clone)", 15},   {1, "Ball(Clone)", -1},
     };
     for (int location : {0, 1}) {
-        OpenPlayScene(location);
+        ASSERT_NO_FATAL_FAILURE(OpenStage(location));
         int expected = 0;
         for (const Placement& c : cases) {
             if (c.location != location) continue;
@@ -75,8 +83,6 @@ TEST_F(StageTest, AFreshGameFurnishesEachLocationWithItsDefaultItems) {
             EXPECT_NEAR(at.z, slot.z, 1e-4) << c.item;
         }
         // Nothing else stands on a slot.
-        auto* refs = E().FindObjectOfType<PlaceItemRefs>();
-        ASSERT_NE(refs, nullptr);
         int placed = 0;
         for (auto& o : E().Objects())
             if (!o->Destroying() && o->Name().ends_with("(Clone)") && o->GetComponent<PlaceItem>()) ++placed;
@@ -87,16 +93,14 @@ TEST_F(StageTest, AFreshGameFurnishesEachLocationWithItsDefaultItems) {
 }
 
 TEST_F(StageTest, TheYardRegistersItsPoleAndBoxAndTheRoomItsBedAndLitterBox) {
-    OpenPlayScene(0);
-    auto* refs = E().FindObjectOfType<PlaceItemRefs>();
+    ASSERT_NO_FATAL_FAILURE(OpenStage(0));
     ASSERT_EQ(refs->scratchPoles.size(), 1u);
     EXPECT_EQ(refs->scratchPoles[0]->Name(), "ScratchPole(Clone)");
     ASSERT_EQ(refs->specificStrollTargets.size(), 1u);
     EXPECT_EQ(refs->specificStrollTargets[0]->Name(), "CardboardBox(Clone)");
     EXPECT_TRUE(refs->beds.empty() && refs->litterBoxes.empty() && refs->rugs.empty());
 
-    OpenPlayScene(1);
-    refs = E().FindObjectOfType<PlaceItemRefs>();
+    ASSERT_NO_FATAL_FAILURE(OpenStage(1));
     ASSERT_EQ(refs->beds.size(), 1u);
     ASSERT_EQ(refs->litterBoxes.size(), 1u);
     // The bed is a stroll item as well as a bed.
@@ -106,10 +110,10 @@ TEST_F(StageTest, TheYardRegistersItsPoleAndBoxAndTheRoomItsBedAndLitterBox) {
 }
 
 TEST_F(StageTest, EmptiedSlotsHoldNothingAndAStoredTurnTurnsTheItem) {
-    OpenPlayScene(0);
+    ASSERT_NO_FATAL_FAILURE(OpenStage(0));
     for (int slot : {2, 13}) SaveMethod::Save_FixedSlot(slot, {-1, 0});
     SaveMethod::Save_FixedSlot(7, {6, 90});
-    E().Scenes().LoadScene("PlayScene");
+    E().Scenes().LoadScene("StageOnly");
     Run(0.2);
     EXPECT_EQ(Placed("CardboardBox(Clone)"), nullptr);
     EXPECT_EQ(Placed("ScratchPole(Clone)"), nullptr);
