@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "platform/scene/Engine.h"
 #include "platform/storage/Stores.h"
 #include "play/CatCamParent.h"
+#include "play/CloudCtrl.h"
+#include "play/CloudGenerator.h"
 #include "play/PlaceItemRefs.h"
 #include "play/SkyLight.h"
 #include "play/StageGenerator.h"
@@ -216,6 +219,50 @@ TEST_F(StageTest, TheSunAndSkyFollowTheLocalHourAndTheLocation) {
         E().Destroy(&sun);
         E().Destroy(&sky.gameObject());
     }
+}
+
+// --- clouds ---
+
+TEST(CloudGeneratorTest, FillsTheSkyAtOnceThenAddsCloudsFromItsSideThatLeaveAtTheOther) {
+    platform::ManualClock clock;
+    platform::Engine e(clock, 7);
+    const auto cloud = std::make_shared<const platform::Prefab>(
+        platform::Prefab{"Cloud", [](GameObject& root) { root.AddComponent<CloudCtrl>(); }});
+    GameObject& holder = e.CreateGameObject("CloudGenerator");
+    holder.transform().SetPosition({-10.0f, 5.0f, 20.0f});
+    holder.transform().SetLocalScale({4.0f, 2.0f, 4.0f});
+    auto& generator = holder.AddComponent<CloudGenerator>();
+    generator.clouds = {cloud};
+    generator.interval = 3.0f;
+    const auto clouds = [&] { return e.FindObjectsOfType<CloudCtrl>(); };
+    e.Step(1.0f / 60.0f);
+    ASSERT_EQ(clouds().size(), 10u);
+    EXPECT_GE(generator.speed, 0.5f);
+    EXPECT_LE(generator.speed, 1.0f);
+    for (CloudCtrl* c : clouds()) {
+        const glm::vec3 p = c->transform().Position();
+        EXPECT_LE(std::abs(p.x), 10.0f + 0.1f);
+        EXPECT_LE(std::abs(p.y - 5.0f), 1.0f + 1e-4f);
+        EXPECT_LE(std::abs(p.z - 20.0f), 2.0f + 1e-4f);
+        EXPECT_EQ(c->destroyPosX, 10.0f);
+        EXPECT_EQ(c->speed, generator.speed);
+        EXPECT_GT(c->transform().Forward().x, 0.99f) << "it drifts towards the far side";
+        const float scale = c->transform().LossyScale().x;
+        EXPECT_GE(scale, 0.8f - 1e-4f);
+        EXPECT_LE(scale, 1.2f + 1e-4f);
+        EXPECT_NEAR(c->transform().LossyScale().z, scale, 1e-4f) << "turned under the generator, still round";
+    }
+    // One more every interval, from the generator's own side.
+    for (int i = 0; i < 190; ++i) e.Step(1.0f / 60.0f);
+    const auto now = clouds();
+    ASSERT_FALSE(now.empty());
+    const float newest = std::min_element(now.begin(), now.end(), [](CloudCtrl* a, CloudCtrl* b) {
+                             return a->transform().Position().x < b->transform().Position().x;
+                         })[0]->transform().Position().x;
+    EXPECT_LT(newest, -9.0f);
+    // Long enough for every cloud to cross: none is left beyond the far side.
+    for (int i = 0; i < 60 * 45; ++i) e.Step(1.0f / 60.0f);
+    for (CloudCtrl* c : clouds()) EXPECT_LE(c->transform().Position().x, 10.0f + 0.02f);
 }
 
 // --- the pet camera ---
