@@ -292,6 +292,7 @@ struct Renderer::Impl {
     std::vector<SpriteVertex> spriteScratch;
     Target offscreen;
     bool offscreenBound = false;
+    GLenum frontFace = GL_CW;  // of the pass being drawn
     FrameStats stats;
     double time = 0;
 
@@ -498,8 +499,12 @@ void Renderer::Impl::DrawMesh(const GpuMesh& m, const glm::mat4& model, Program&
         const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
         glUniformMatrix3fv(p["uNormalMatrix"], 1, GL_FALSE, glm::value_ptr(n));
     }
+    // A mirroring scale turns the winding round; face the other way for this draw only.
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+    if (mirrored) glFrontFace(frontFace == GL_CW ? GL_CCW : GL_CW);
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+    if (mirrored) glFrontFace(frontFace);
 }
 
 void Renderer::Impl::SetLitFrame(const glm::mat4& viewProj, const glm::vec3& cameraPos, const RenderSettings& settings,
@@ -735,7 +740,8 @@ void Renderer::Impl::DrawCamera(Engine& engine, Camera& camera, const RenderSett
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CW);  // see Mesh.h: outward faces wind clockwise on screen
+    frontFace = GL_CW;  // see Mesh.h: outward faces wind clockwise on screen
+    glFrontFace(frontFace);
 
     // --- opaque ---
     std::vector<MeshRenderer*> opaque, seeThrough;
@@ -941,7 +947,8 @@ GLuint Renderer::Impl::RenderIcon(const Texture& texture, GLuint into) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);  // the flip above mirrors the winding
+    frontFace = GL_CCW;  // the flip above mirrors the winding
+    glFrontFace(frontFace);
     SetLitFrame(proj * view, eyeWorld, settings, nullptr, ShadowView{});
     // A key light from the camera's upper left.
     const glm::vec3 right = glm::normalize(glm::cross(up, dir));
@@ -963,7 +970,8 @@ GLuint Renderer::Impl::RenderIcon(const Texture& texture, GLuint into) {
         DrawMesh(*m, model.PartMatrix(part), lit, true);
     }
     glDisable(GL_BLEND);
-    glFrontFace(GL_CW);
+    frontFace = GL_CW;
+    glFrontFace(frontFace);
 
     glGenFramebuffers(1, &resolve);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve);

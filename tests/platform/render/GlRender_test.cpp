@@ -101,6 +101,16 @@ TEST_P(GlRenderTest, ABoxCastsItsShadowOnTheFloorAndHidesWhatIsBehindIt) {
     MakeSun({90, 0, 0});  // straight down
     MakeBox({0, -0.5f, 0}, 1.0f, MakeMaterial(Color{0.9f, 0.9f, 0.9f, 1})).transform().SetLocalScale({12, 1, 12});
     MakeBox({0, 1.0f, 0}, 0.6f, MakeMaterial(Color{0.9f, 0.1f, 0.1f, 1}));
+    // A one-sided card facing up, mirrored by its scale: it must still show its face.
+    auto card = std::make_shared<Mesh>();
+    for (glm::vec3 p : {glm::vec3(-0.3f, 0, -0.3f), glm::vec3(-0.3f, 0, 0.3f), glm::vec3(0.3f, 0, 0.3f), glm::vec3(0.3f, 0, -0.3f)})
+        card->vertices.push_back(Vertex{p, {0, 1, 0}});
+    card->indices = {0, 1, 2, 0, 2, 3};
+    card->RecalculateBounds();
+    GameObject& mirrored = engine.CreateGameObject("Card");
+    mirrored.transform().SetPosition({-1.5f, 0.3f, 0});
+    mirrored.transform().SetLocalScale({-1, 1, 1});
+    mirrored.AddComponent<MeshRenderer>(card, MakeMaterial(Color{0.1f, 0.2f, 0.9f, 1})).castShadows = false;
     const auto px = Draw();
 
     auto at = [&](glm::vec3 world) { return PixelAt(px, kSize, glm::vec2(cam.WorldToScreenPoint(world, glm::vec2(kSize)))); };
@@ -108,6 +118,8 @@ TEST_P(GlRenderTest, ABoxCastsItsShadowOnTheFloorAndHidesWhatIsBehindIt) {
     EXPECT_LT(shaded.Sum(), lit.Sum() * 0.75) << "no shadow under the box";
     EXPECT_GT(box.r, box.g + 80) << "the box's top is not drawn in front";
     EXPECT_GT(sky.b, sky.r) << "no sky at the top";
+    const Rgb face = at({-1.5f, 0.3f, 0});
+    EXPECT_GT(face.b, face.r + 80) << "a mirrored card lost its face";
 }
 
 TEST_P(GlRenderTest, BatchingMergesDrawsOfOneMaterialAndDrawsTheSamePicture) {
