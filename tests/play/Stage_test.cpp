@@ -22,6 +22,9 @@
 #include "play/SkyLight.h"
 #include "play/StageGenerator.h"
 #include "play/StrollItem.h"
+#include "play/SwitchCam.h"
+#include "play/ZoomBtn.h"
+#include "platform/ui/Widget.h"
 #include "storage/SaveMethod.h"
 #include "tests/support/GameFixture.h"
 
@@ -331,6 +334,69 @@ TEST_F(PetCameraTest, ZoomStopsAtItsBoundsAndNeverPassesTheLookPoint) {
     input.SetScriptedStick(Stick::Rotate, {0.0f, -1.0f});
     for (int i = 0; i < 600; ++i) e.Step(1.0f / 60.0f);
     EXPECT_FLOAT_EQ(pivot->roteuler.x, pivot->maxAngle);
+}
+
+// --- the view switch and the zoom button ---
+
+TEST(SwitchCamTest, EachViewShowsItsOwnControlsAndTheViewOutlivesTheScene) {
+    platform::ManualClock clock;
+    platform::Engine e(clock);
+    const auto make = [&e](const char* name) { return &e.CreateGameObject(name); };
+    auto& switchCam = e.CreateGameObject("SwitchCam").AddComponent<SwitchCam>();
+    switchCam.catCam = make("CatCamParent");
+    switchCam.camIcon = make("camIcon");
+    switchCam.manIcon = make("manIcon");
+    switchCam.zoomStick = make("zoomStick");
+    switchCam.moveStick = make("moveStick");
+    switchCam.lookAtCatBtn = make("LookAtCatBtn");
+    switchCam.playerControls = make("PlayerControls");
+    SwitchCam::view = SwitchCam::View::Player;
+    e.Step(1.0f / 60.0f);
+    struct Shown {
+        platform::GameObject* o;
+        bool inCamView;
+    };
+    const std::vector<Shown> shown = {{switchCam.catCam, true},     {switchCam.camIcon, true},
+                                      {switchCam.manIcon, false},   {switchCam.zoomStick, true},
+                                      {switchCam.moveStick, false}, {switchCam.lookAtCatBtn, false},
+                                      {switchCam.playerControls, false}};
+    for (SwitchCam::View view : {SwitchCam::View::Cam, SwitchCam::View::Player}) {
+        switchCam.SwitchBtn();
+        EXPECT_EQ(SwitchCam::view, view);
+        for (const Shown& s : shown)
+            EXPECT_EQ(s.o->ActiveSelf(), s.inCamView == (view == SwitchCam::View::Cam)) << s.o->Name();
+    }
+    // A new scene opens in the view the player left.
+    switchCam.SwitchBtn();
+    auto& next = e.CreateGameObject("SwitchCam").AddComponent<SwitchCam>();
+    next.catCam = make("CatCamParent");
+    next.catCam->SetActive(false);
+    e.Step(1.0f / 60.0f);
+    EXPECT_TRUE(next.catCam->ActiveSelf());
+    SwitchCam::view = SwitchCam::View::Player;
+}
+
+TEST(ZoomBtnTest, OpensAndClosesTheStickAndGivesBackTheButtonsColour) {
+    platform::ManualClock clock;
+    platform::Engine e(clock);
+    GameObject& o = e.CreateGameObject("ZoomBtn");
+    auto& button = o.AddComponent<platform::Button>();
+    auto& zoom = o.AddComponent<ZoomBtn>();
+    zoom.button = &button;
+    zoom.zoomStick = &e.CreateGameObject("zoomStick");
+    zoom.zoomIcon = &e.CreateGameObject("zoomIcon");
+    zoom.closeIcon = &e.CreateGameObject("closeIcon");
+    zoom.zoomStick->SetActive(false);
+    const platform::Color start = button.color;
+    e.Step(1.0f / 60.0f);
+    for (bool open : {true, false, true}) {
+        zoom.OnClick();
+        EXPECT_EQ(zoom.zoomStick->ActiveSelf(), open);
+        EXPECT_EQ(zoom.closeIcon->ActiveSelf(), open);
+        EXPECT_EQ(zoom.zoomIcon->ActiveSelf(), !open);
+        EXPECT_EQ(button.color == zoom.closeColor, open);
+        EXPECT_EQ(button.color == start, !open);
+    }
 }
 
 }  // namespace
