@@ -4,7 +4,17 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/DialogCommon.h"
+#include "core/TransData.h"
+#include "core/TransMethod.h"
 #include "platform/diag/EventLog.h"
+#include "platform/storage/Stores.h"
+#include "play/ControlsDialog.h"
+#include "play/HelpScreen.h"
+#include "play/MenuScreen.h"
+#include "play/MissionDialog.h"
+#include "play/MoveDialog.h"
+#include "storage/SaveKey.h"
 #include "storage/SaveMethod.h"
 
 namespace purr {
@@ -14,6 +24,7 @@ constexpr int kUnitsPerCoin = 10;
 constexpr double kMessageDelay = 0.7;  // the level-up sound comes with it
 constexpr double kMessageShown = 3.0;
 constexpr double kCoinFlash = 2.0;
+constexpr double kControlsDelay = 1.0;  // once the pets have come in
 }  // namespace
 
 void UIinPlay::Awake() {
@@ -24,6 +35,8 @@ void UIinPlay::Awake() {
 void UIinPlay::Start() {
     if (messagePanel) messagePanel->SetActive(false);
     ShowCoins(dispCoinCount);
+    Invoke(kControlsDelay, [this] { DispControlsDialog(); });
+    if (moreAppsBtn && TransMethod::IsP20lite()) moreAppsBtn->SetActive(false);
 }
 
 void UIinPlay::Update() {
@@ -70,6 +83,74 @@ void UIinPlay::ExeDisplay() {
 
 void UIinPlay::PanelOff() {
     if (messagePanel) messagePanel->SetActive(false);
+}
+
+void UIinPlay::ShowToast(PlayToast::Type type, const std::string& text, float dur) {
+    if (PlayToast* old = toast.Get()) {
+        // Hidden now so that only the new one shows this frame; gone at the end of it.
+        old->gameObject().SetActive(false);
+        engine().Destroy(&old->gameObject());
+    }
+    toast = {};
+    if (!toastTemplate.build) return;
+    platform::GameObject& o =
+        engine().Instantiate(toastTemplate, safeAreaPanel ? &safeAreaPanel->transform() : &transform());
+    if (auto* t = o.GetComponent<PlayToast>()) {
+        t->Init(type, text, dur);
+        toast = platform::WeakRef<PlayToast>(t);
+    }
+}
+
+void UIinPlay::MenuBtn() {
+    if (menuScreen) menuScreen->Open();
+}
+
+void UIinPlay::HelpBtn() {
+    if (helpScreen) helpScreen->OpenHelp();
+}
+
+void UIinPlay::LoadBehindCover(const std::string& scene) {
+    if (loadingPanel) loadingPanel->SetActive(true);
+    engine().Scenes().LoadScene(scene);
+}
+
+void UIinPlay::CartBtn() {
+    LoadBehindCover(TransData::buyScene);
+}
+
+void UIinPlay::EditBtn() {
+    LoadBehindCover(TransData::editScene);
+}
+
+void UIinPlay::LocationEditBtn() {
+    LoadBehindCover(TransData::locationEditScene);
+}
+
+void UIinPlay::MissionBtn() {
+    if (missionDialog) missionDialog->Open();
+}
+
+void UIinPlay::MoveBtn() {
+    if (moveDialog) moveDialog->Open();
+}
+
+void UIinPlay::Reload() {
+    engine().Scenes().LoadScene(TransData::playScene);
+}
+
+void UIinPlay::DispControlsDialog() {
+    if (catCam && catCam->ActiveInHierarchy()) return;
+    if (platform::Stores::Current().GetInt(SaveKey::showedControls, 0) != 0) return;
+    if (controlsDialog) controlsDialog->Open();
+}
+
+bool UIinPlay::IsDialogOpen() const {
+    return std::any_of(dialogs.begin(), dialogs.end(),
+                       [](const platform::GameObject* d) { return d && d->ActiveInHierarchy(); });
+}
+
+bool UIinPlay::TouchingUI() const {
+    return IsDialogOpen() || touchingRayBlockBtn;
 }
 
 }  // namespace purr

@@ -1,0 +1,477 @@
+#include "content/screens/PlayScreen.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/sounds/Sounds.h"
+#include "core/ListItem.h"
+#include "core/LocalizeGeneral.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/LoadingCover.h"
+#include "platform/ui/SafeArea.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/Toggle.h"
+#include "play/AssetContainer_Play.h"
+#include "play/ControlsDialog.h"
+#include "play/FingerInstruct.h"
+#include "play/HelpScreen.h"
+#include "play/MagnifyAnim.h"
+#include "play/MenuScreen.h"
+#include "play/MissionButton.h"
+#include "play/MissionDialog.h"
+#include "play/MoreAppsDialog.h"
+#include "play/MoveDialog.h"
+#include "play/OnlineSwitch.h"
+#include "play/PlayToast.h"
+#include "play/RateDialog.h"
+#include "play/RegionDialog.h"
+#include "play/SetSafeArea.h"
+#include "play/ShowRateDialog.h"
+#include "play/UIinPlay.h"
+#include "sound/GeneralSE.h"
+
+namespace purr::screens {
+
+using namespace platform;
+using L = LocalizeGeneral;
+
+namespace {
+
+constexpr Color kGold{1.0f, 0.80f, 0.25f, 1.0f};
+constexpr Color kDim{0.10f, 0.07f, 0.06f, 0.45f};
+constexpr Color kGrey{0.62f, 0.62f, 0.62f, 1.0f};
+constexpr Color kSky{0.35f, 0.62f, 0.90f, 1.0f};
+
+GameObject& Node(Engine& e, GameObject& parent, const std::string& name) {
+    return e.CreateGameObject(name, &parent.transform());
+}
+
+Label& Text(Engine& e, GameObject& parent, const std::string& name, const std::string& text,
+            const RectLayout& rect, int fontSize) {
+    auto& l = Node(e, parent, name).AddComponent<Label>();
+    l.text = text;
+    l.rect = rect;
+    l.fontSize = fontSize;
+    l.interactable = false;
+    return l;
+}
+
+Button& Btn(Engine& e, GameObject& parent, const std::string& name, const std::string& label,
+            const RectLayout& rect, Color color, std::function<void()> onClick) {
+    auto& b = Node(e, parent, name).AddComponent<Button>();
+    b.label = label;
+    b.rect = rect;
+    b.color = color;
+    b.onClick = std::move(onClick);
+    return b;
+}
+
+// A round gold coin with a rim and a shine, for the coin count.
+TextureRef CoinPicture() {
+    static const TextureRef coin = Texture::Generate(96, 96, [](float u, float v) {
+        const float x = u - 0.5f, y = v - 0.5f, r = std::sqrt(x * x + y * y);
+        if (r > 0.48f) return glm::vec4(0.0f);
+        const float edge = std::clamp((0.48f - r) * 60.0f, 0.0f, 1.0f);  // soft outer edge
+        glm::vec3 c(1.0f, 0.78f, 0.22f);
+        if (r > 0.36f) c = glm::vec3(0.90f, 0.62f, 0.12f);                                     // the rim
+        if (r < 0.30f && x + y < -0.12f) c = glm::mix(c, glm::vec3(1.0f, 0.95f, 0.7f), 0.6f);  // shine
+        if (std::abs(x) < 0.05f && std::abs(y) < 0.2f) c = glm::vec3(0.90f, 0.62f, 0.12f);     // the mark
+        return glm::vec4(c, edge);
+    });
+    return coin;
+}
+
+// A dialog: a dimmed backdrop over the whole screen that takes every touch, and a card on it that
+// pops in. Returns the dialog (on the backdrop) and the card.
+
+template <class Dialog>
+std::pair<Dialog*, GameObject*> MakeDialog(Engine& e, GameObject& parent, UIinPlay& ui,
+                                           const std::string& name, glm::vec2 size,
+                                           const std::string& title) {
+    GameObject& root = Node(e, parent, name);
+    auto& dim = root.AddComponent<Image>();
+    dim.rect = RectLayout::Fill();
+    dim.color = kDim;
+    dim.interactable = false;
+    auto& dialog = root.AddComponent<Dialog>();
+    GameObject& card = Node(e, root, name + "Card");
+    card.AddComponent<Panel>().rect = RectLayout::At({0.5f, 0.5f}, size);
+    card.AddComponent<MagnifyAnim>();
+    if (!title.empty())
+        Text(e, card, name + "Title", title, RectLayout::At({0.5f, 0.0f}, {size.x - 140, 70}, {0, 18}), 40)
+            .bold = true;
+    root.SetActive(false);
+    ui.dialogs.push_back(&root);
+    return {&dialog, &card};
+}
+
+// The round close button in the card's top right corner.
+Button& CloseButton(Engine& e, GameObject& card, const std::string& name, std::function<void()> onClick) {
+    Button& b =
+        Btn(e, card, name, "✕", RectLayout::At({1.0f, 0.0f}, {76, 76}, {-16, 16}), kGrey, std::move(onClick));
+    b.cornerRadius = 38;
+    return b;
+}
+
+void PlayToastTemplate(GameObject& root) {
+    auto& pill = root.AddComponent<Toast>();
+    pill.fontSize = 30;
+    pill.rect.size.x = 640;  // clear of the buttons down the left edge
+    root.AddComponent<PlayToast>();
+}
+
+void BuildCoinsAndMessage(Engine& e, GameObject& safe, UIinPlay& ui) {
+    GameObject& pill = Node(e, safe, "coinPill");
+    auto& back = pill.AddComponent<Panel>();
+    back.rect = RectLayout::At({0.0f, 0.0f}, {250, 76}, {24, 20});
+    back.cornerRadius = 38;
+    back.blocksPointer = false;
+    auto& coinIcon = Node(e, pill, "coinIcon").AddComponent<Image>();
+    coinIcon.rect = RectLayout::At({0.0f, 0.5f}, {58, 58}, {10, 0});
+    coinIcon.sprite = CoinPicture();
+    coinIcon.blocksPointer = false;
+    ui.coinTxt = &Text(e, pill, "coinTxt", "0", RectLayout::At({1.0f, 0.5f}, {170, 70}, {-22, 0}), 40);
+    ui.coinTxt->bold = true;
+    ui.coinTxt->alignment = {1.0f, 0.5f};
+    ui.coinTxtStill = ui_colors::kBrown;
+    ui.coinTxtChange = Color{0.0f, 0.62f, 0.30f, 1.0f};  // a deep green that reads on cream
+
+    GameObject& message = Node(e, safe, "messagePanel");
+    auto& card = message.AddComponent<Panel>();
+    card.rect = RectLayout::At({0.5f, 0.0f}, {720, 110}, {0, 120});
+    card.cornerRadius = 36;
+    card.borderColor = kGold;
+    card.blocksPointer = false;
+    message.AddComponent<MagnifyAnim>();
+    ui.messageTxt = &Text(e, message, "messageTxt", "", RectLayout::Fill(12), 36);
+    ui.messageTxt->bold = true;
+    ui.messagePanel = &message;
+}
+
+// Down the left edge under the coins: the mission, then shop, dress-up, furniture, move (the right
+// edge holds the camera buttons).
+void BuildSideButtons(Engine& e, GameObject& safe, UIinPlay& ui) {
+    const struct {
+        const char* name;
+        std::string label;
+        Color color;
+        void (UIinPlay::*handler)();
+    } side[] = {
+        {"CartBtn", L::DynamicLocalize("Shop", "ショップ", "Tienda", "Магазин"), ui_colors::kCoral,
+         &UIinPlay::CartBtn},
+        {"EditBtn", L::DynamicLocalize("Dress up", "きせかえ", "Vestir", "Наряды"), ui_colors::kCoral,
+         &UIinPlay::EditBtn},
+        {"LocationEditBtn", L::DynamicLocalize("Furnish", "もようがえ", "Decorar", "Мебель"),
+         ui_colors::kCoral, &UIinPlay::LocationEditBtn},
+        {"MoveBtn", L::DynamicLocalize("Go out", "おでかけ", "Salir", "Пойти"), ui_colors::kTeal,
+         &UIinPlay::MoveBtn},
+    };
+    float y = 212;
+    for (const auto& s : side) {
+        auto handler = s.handler;
+        Btn(e, safe, s.name, s.label, RectLayout::At({0.0f, 0.0f}, {250, 84}, {24, y}), s.color,
+            [&ui, handler] { (ui.*handler)(); })
+            .fontSize = 30;
+        y += 96;
+    }
+
+    Button& mission =
+        Btn(e, safe, "MissionBtn", "★ " + L::DynamicLocalize("Mission", "ミッション", "Misión", "Миссия"),
+            RectLayout::At({0.0f, 0.0f}, {250, 84}, {24, 112}), kGold, [&ui] { ui.MissionBtn(); });
+    mission.textColor = ui_colors::kBrown;
+    mission.fontSize = 30;
+    auto& missionButton = mission.gameObject().AddComponent<MissionButton>();
+    auto& gaugeBack = Node(e, mission.gameObject(), "missionGaugeBack").AddComponent<Image>();
+    gaugeBack.rect = RectLayout::At({0.5f, 1.0f}, {200, 14}, {0, -14});
+    gaugeBack.color = Color{0.25f, 0.16f, 0.12f, 0.45f};
+    gaugeBack.cornerRadius = 7;
+    gaugeBack.blocksPointer = false;
+    auto& gaugeFill = Node(e, gaugeBack.gameObject(), "missionGaugeFill").AddComponent<Image>();
+    gaugeFill.rect = RectLayout::Fill();
+    gaugeFill.color = ui_colors::kTeal;
+    gaugeFill.cornerRadius = 7;
+    gaugeFill.fillMethod = FillMethod::Horizontal;
+    gaugeFill.fillAmount = 0.0f;
+    gaugeFill.blocksPointer = false;
+    missionButton.fill = &gaugeFill;
+    missionButton.background = &gaugeBack;
+}
+
+void BuildMenu(Engine& e, GameObject& layer, UIinPlay& ui) {
+    auto [menu, card] = MakeDialog<MenuScreen>(e, layer, ui, "menuScreen", {760, 560},
+                                               L::DynamicLocalize("Menu", "メニュー", "Menú", "Меню"));
+    ui.menuScreen = menu;
+    CloseButton(e, *card, "CloseBtn", [menu] { menu->Close(); });
+    const struct {
+        const char* name;
+        std::string label;
+        void (MenuScreen::*handler)();
+    } links[] = {
+        {"TwitterButton", L::DynamicLocalize("News", "お知らせ", "Noticias", "Новости"),
+         &MenuScreen::TwitterButton},
+        {"ShareButton", L::DynamicLocalize("Share", "シェア", "Compartir", "Поделиться"),
+         &MenuScreen::ShareButton},
+        {"RateBtn", L::DynamicLocalize("Rate us", "レビューする", "Valóranos", "Оценить"),
+         &MenuScreen::RateBtn},
+        {"YouTubeButton", L::DynamicLocalize("Videos", "動画", "Vídeos", "Видео"),
+         &MenuScreen::YouTubeButton},
+        {"EmailButton", L::DynamicLocalize("Contact", "お問い合わせ", "Contacto", "Связь"),
+         &MenuScreen::EmailButton},
+        {"PPButton", L::DynamicLocalize("Privacy", "プライバシー", "Privacidad", "Приватность"),
+         &MenuScreen::PPButton},
+        {"SubscBtn", L::DynamicLocalize("Links", "リンク", "Enlaces", "Ссылки"), &MenuScreen::SubscBtn},
+    };
+    std::array<GameObject*, 7> made{};
+    for (size_t i = 0; i < std::size(links); ++i) {
+        const float x = (static_cast<float>(i % 2) - 0.5f) * 330.0f;
+        const float y = 110.0f + static_cast<float>(i / 2) * 96.0f;
+        auto handler = links[i].handler;
+        MenuScreen* m = menu;
+        made[i] =
+            &Btn(e, *card, links[i].name, links[i].label, RectLayout::At({0.5f, 0.0f}, {300, 80}, {x, y}),
+                 i % 2 ? ui_colors::kTeal : ui_colors::kCoral, [m, handler] { (m->*handler)(); })
+                 .gameObject();
+    }
+    // The share, social, rating, video and link-page buttons lead to stores and networks.
+    menu->hideBtns = {made[1], made[0], made[2], made[3], made[6]};
+
+    // The last cell: the maker's other apps.
+    auto [moreApps, moreCard] = MakeDialog<MoreAppsDialog>(
+        e, layer, ui, "moreAppsDialog", {560, 420},
+        L::DynamicLocalize("More apps", "ほかのアプリ", "Más apps", "Другие приложения"));
+    CloseButton(e, *moreCard, "CloseBtn", [d = moreApps] { d->Close(); });
+    GameObject& rows = Node(e, *moreCard, "content");
+    moreApps->content = &rows.transform();
+    moreApps->itemTemplate = Prefab{"MoreAppsItem", [](GameObject& row) {
+                                        auto& b = row.AddComponent<Button>();
+                                        b.rect = RectLayout::At({0.5f, 0.0f}, {420, 80}, {0, 0});
+                                        b.color = ui_colors::kTeal;
+                                        row.AddComponent<ListItem>();
+                                    }};
+    ui.moreAppsBtn =
+        &Btn(e, *card, "moreAppsBtn", L::DynamicLocalize("More apps", "ほかのアプリ", "Más apps", "Ещё"),
+             RectLayout::At({0.5f, 0.0f}, {300, 80}, {165, 110 + 3 * 96}), ui_colors::kTeal,
+             [menu, d = moreApps] {
+                 menu->Close();
+                 d->Open();
+             })
+             .gameObject();
+
+    // Online on or off, under the links.
+    GameObject& onlineRow = Node(e, *card, "onlineRow");
+    Text(e, onlineRow, "onlineSwitchTxt",
+         L::DynamicLocalize("Online room", "オンライン", "Sala en línea", "Онлайн-комната"),
+         RectLayout::At({0.5f, 1.0f}, {300, 60}, {-60, -30}), 30)
+        .alignment = {1.0f, 0.5f};
+    auto& toggle = Node(e, onlineRow, "OnlineSwitch").AddComponent<Toggle>();
+    toggle.rect = RectLayout::At({0.5f, 1.0f}, {64, 64}, {140, -28});
+    toggle.gameObject().AddComponent<OnlineSwitch>();
+}
+
+void BuildHelpAndControls(Engine& e, GameObject& safe, GameObject& layer, UIinPlay& ui) {
+    // The finger over where the pets stand, once the controls page has been read.
+    GameObject& finger = Node(e, safe, "fingerInstruction");
+    auto& fingerTxt = finger.AddComponent<Label>();
+    fingerTxt.text = "☝";
+    fingerTxt.fontSize = 96;
+    fingerTxt.rect = RectLayout::At({0.5f, 1.0f}, {140, 140}, {0, -200});
+    fingerTxt.color = ui_colors::kWhite;
+    fingerTxt.outlineColor = ui_colors::kBrown;
+    finger.AddComponent<FingerInstruct>();
+    finger.SetActive(false);
+
+    auto [controls, controlsCard] = MakeDialog<ControlsDialog>(
+        e, layer, ui, "controlsDialog", {820, 520},
+        L::DynamicLocalize("How to play", "あそびかた", "Cómo jugar", "Как играть"));
+    controls->fingerInstruction = &finger;
+    ui.controlsDialog = controls;
+    const std::string lines[] = {
+        L::DynamicLocalize("Stroke your pet with your finger to make it happy.",
+                           "指でなでると、ペットがよろこびます。",
+                           "Acaricia a tu mascota con el dedo para alegrarla.",
+                           "Гладьте питомца пальцем, чтобы его порадовать."),
+        L::DynamicLocalize("Use the buttons below to call, feed and play.",
+                           "下のボタンで呼んだり、ごはんをあげたり、遊んだりできます。",
+                           "Usa los botones de abajo para llamar, alimentar y jugar.",
+                           "Кнопки внизу: позвать, покормить, поиграть."),
+        L::DynamicLocalize("Care earns coins for the shop.", "お世話をするとコインがもらえます。",
+                           "Cuidar da monedas para la tienda.",
+                           "За заботу вы получаете монеты для магазина."),
+    };
+    for (size_t i = 0; i < std::size(lines); ++i)
+        Text(e, *controlsCard, "controlsLine" + std::to_string(i), lines[i],
+             RectLayout::At({0.5f, 0.0f}, {720, 80}, {0, 110 + 90 * static_cast<float>(i)}), 30);
+    Btn(e, *controlsCard, "CloseBtn", "OK", RectLayout::At({0.5f, 1.0f}, {240, 84}, {0, -28}),
+        ui_colors::kTeal, [controls] { controls->CloseBtn(); });
+
+    auto [help, helpCard] = MakeDialog<HelpScreen>(e, layer, ui, "helpScreen", {820, 560},
+                                                   L::DynamicLocalize("Help", "ヘルプ", "Ayuda", "Помощь"));
+    help->fingerInstruction = &finger;
+    help->controlsDialog = controls;
+    help->catCam = ui.catCam;
+    ui.helpScreen = help;
+    CloseButton(e, *helpCard, "CloseHelp", [help] { help->CloseHelp(); });
+    const std::string helpLines[] = {
+        L::DynamicLocalize(
+            "Shop: hats, toys, furniture and new pets.", "ショップ：ぼうし、おもちゃ、家具、新しいペット。",
+            "Tienda: gorros, juguetes, muebles y mascotas.", "Магазин: шапки, игрушки, мебель и питомцы."),
+        L::DynamicLocalize("Dress up and Furnish change looks and rooms.",
+                           "きせかえ・もようがえで見た目と部屋を変えられます。",
+                           "Vestir y Decorar cambian el aspecto y la casa.",
+                           "Наряды и Мебель меняют облик и комнаты."),
+        L::DynamicLocalize(
+            "Go out: the room, the yard or the online room.", "おでかけ：部屋、庭、オンラインへ。",
+            "Salir: la casa, el jardín o la sala en línea.", "Пойти: в комнату, во двор или онлайн."),
+    };
+    for (size_t i = 0; i < std::size(helpLines); ++i)
+        Text(e, *helpCard, "helpLine" + std::to_string(i), helpLines[i],
+             RectLayout::At({0.5f, 0.0f}, {720, 70}, {0, 100 + 76 * static_cast<float>(i)}), 28);
+    help->noteForData =
+        &Text(e, *helpCard, "noteForData",
+              L::DynamicLocalize("Your pets live on this device: deleting the app deletes them.",
+                                 "データはこの端末に保存されます。アプリを消すとペットも消えます。",
+                                 "Tus mascotas viven en este dispositivo: borrar la app las borra.",
+                                 "Питомцы хранятся на устройстве: удалив приложение, вы удалите их."),
+              RectLayout::At({0.5f, 0.0f}, {720, 70}, {0, 340}), 24)
+             .gameObject();
+    help->noteForData->GetComponent<Label>()->color = Color{0.55f, 0.35f, 0.30f, 1.0f};
+    help->openControlsBtn = &Btn(e, *helpCard, "OpenControls",
+                                 L::DynamicLocalize("How to play", "あそびかた", "Cómo jugar", "Как играть"),
+                                 RectLayout::At({0.5f, 1.0f}, {300, 84}, {0, -28}), ui_colors::kTeal,
+                                 [help] { help->OpenControls(); })
+                                 .gameObject();
+}
+
+void BuildMoveAndRegion(Engine& e, GameObject& layer, UIinPlay& ui) {
+    auto [move, card] =
+        MakeDialog<MoveDialog>(e, layer, ui, "moveDialog", {720, 470},
+                               L::DynamicLocalize("Where to?", "どこへ行く？", "¿A dónde?", "Куда пойдём?"));
+    move->uiInPlay = &ui;
+    ui.moveDialog = move;
+    CloseButton(e, *card, "CloseBtn", [move] { move->Close(); });
+    move->toRoomBtn =
+        &Btn(e, *card, "toRoomBtn", "⌂ " + L::DynamicLocalize("Room", "お部屋", "Casa", "Комната"),
+             RectLayout::At({0.5f, 0.0f}, {300, 120}, {-160, 120}), ui_colors::kCoral,
+             [move] { move->SwitchLocation(); })
+             .gameObject();
+    move->toYardBtn = &Btn(e, *card, "toYardBtn", "✿ " + L::DynamicLocalize("Yard", "お庭", "Jardín", "Двор"),
+                           RectLayout::At({0.5f, 0.0f}, {300, 120}, {-160, 120}),
+                           Color{0.48f, 0.78f, 0.42f, 1.0f}, [move] { move->SwitchLocation(); })
+                           .gameObject();
+    Btn(e, *card, "OnlineBtn", "☺ " + L::DynamicLocalize("Online", "オンライン", "En línea", "Онлайн"),
+        RectLayout::At({0.5f, 0.0f}, {300, 120}, {160, 120}), kSky, [move] { move->OnlineBtn(); });
+    Text(e, *card, "regionTitleTxt",
+         L::DynamicLocalize("Online region", "オンラインの地域", "Región en línea", "Регион онлайн"),
+         RectLayout::At({0.5f, 0.0f}, {600, 50}, {0, 280}), 28);
+
+    auto [region, regionCard] = MakeDialog<RegionDialog>(
+        e, layer, ui, "regionDialog", {760, 560}, L::DynamicLocalize("Region", "地域", "Región", "Регион"));
+    region->moveDialog = move;
+    CloseButton(e, *regionCard, "CloseBtn", [region] { region->Close(); });
+    for (int i = 0; i < 8; ++i) {
+        const float x = (static_cast<float>(i % 2) - 0.5f) * 340.0f;
+        const float y = 110.0f + static_cast<float>(i / 2) * 104.0f;
+        Button& b = Btn(e, *regionCard, "RegionBtn_" + std::to_string(i), "",
+                        RectLayout::At({0.5f, 0.0f}, {310, 88}, {x, y}), ui_colors::kWhite, nullptr);
+        b.textColor = ui_colors::kBrown;
+        b.fontSize = 28;
+        auto& r = b.gameObject().AddComponent<RegionBtn>();
+        r.id = i;
+        r.regionDialog = region;
+        r.button = &b;
+        region->regionBtns.push_back(&r);
+    }
+    Button& regionBtn = Btn(e, *card, "regionBtn", "", RectLayout::At({0.5f, 0.0f}, {420, 90}, {0, 340}),
+                            ui_colors::kWhite, [region] { region->Open(); });
+    regionBtn.textColor = ui_colors::kBrown;
+    regionBtn.fontSize = 30;
+    // The button's own label shows the region; the dialog writes it through this label.
+    move->regionTxt = &Text(e, regionBtn.gameObject(), "regionTxt", "", RectLayout::Fill(), 30);
+}
+
+void BuildRateAndMission(Engine& e, GameObject& root, GameObject& layer, UIinPlay& ui) {
+    auto [rate, card] =
+        MakeDialog<RateDialog>(e, layer, ui, "rateDialog", {700, 420},
+                               L::DynamicLocalize("Enjoying Purrloft?", "Purrloftは楽しいですか？",
+                                                  "¿Te gusta Purrloft?", "Нравится Purrloft?"));
+    Text(e, *card, "rateTxt",
+         L::DynamicLocalize(
+             "A rating in the store helps us a lot!", "ストアで評価していただけるとうれしいです！",
+             "¡Una valoración en la tienda nos ayuda mucho!", "Оценка в магазине нам очень поможет!"),
+         RectLayout::At({0.5f, 0.0f}, {600, 110}, {0, 110}), 30);
+    Btn(e, *card, "RateBtn", "★ " + L::DynamicLocalize("Rate", "評価する", "Valorar", "Оценить"),
+        RectLayout::At({0.5f, 1.0f}, {280, 90}, {150, -36}), kGold, [rate] { rate->RateBtn(); })
+        .textColor = ui_colors::kBrown;
+    Btn(e, *card, "NoThanksBtn", L::DynamicLocalize("No thanks", "しない", "No, gracias", "Нет, спасибо"),
+        RectLayout::At({0.5f, 1.0f}, {280, 90}, {-150, -36}), kGrey, [rate] { rate->NoThanksBtn(); });
+    auto& asker = root.AddComponent<ShowRateDialog>();
+    asker.rateDialog = rate;
+
+    auto [mission, missionCard] = MakeDialog<MissionDialog>(
+        e, layer, ui, "missionDialog", {760, 460},
+        L::DynamicLocalize("Choose a course", "コースをえらぶ", "Elige un recorrido", "Выберите трассу"));
+    mission->uiInPlay = &ui;
+    ui.missionDialog = mission;
+    CloseButton(e, *missionCard, "CloseBtn", [mission] { mission->Close(); });
+    for (int i = 1; i <= 5; ++i) {
+        const std::string lvName = "Col_F" + std::to_string(i);
+        const float x = (static_cast<float>((i - 1) % 3) - 1.0f) * 220.0f + ((i > 3) ? 110.0f : 0.0f);
+        const float y = 130.0f + static_cast<float>((i - 1) / 3) * 150.0f;
+        Button& b = Btn(e, *missionCard, "ToMissionBtn_" + lvName, std::to_string(i),
+                        RectLayout::At({0.5f, 0.0f}, {180, 130}, {x, y}), kGold,
+                        [mission, lvName] { mission->ToMissionBtn(lvName); });
+        b.textColor = ui_colors::kBrown;
+        b.fontSize = 52;
+        mission->col_F_Btns.push_back(&b);
+    }
+}
+
+}  // namespace
+
+UIinPlay& BuildPlayScreen(Engine& e, AssetContainer_Play& assets) {
+    GameObject& root = e.CreateGameObject("PlayScreen");
+    auto& ui = root.AddComponent<UIinPlay>();
+    assets.uiInPlay = &ui;
+    if (assets.catCam) ui.catCam = &assets.catCam->gameObject();
+    if (!assets.generalSE) {
+        assets.generalSE = &e.CreateGameObject("GeneralSE", &root.transform()).AddComponent<GeneralSE>();
+        sounds::Author(*assets.generalSE);
+    }
+    ui.generalSE = assets.generalSE;
+
+    GameObject& safe = Node(e, root, "safeAreaPanel");
+    safe.AddComponent<SafeArea>();
+    safe.AddComponent<SetSafeArea>();
+    ui.safeAreaPanel = &safe;
+    ui.toastTemplate = Prefab{"PlayToast", PlayToastTemplate};
+
+    BuildCoinsAndMessage(e, safe, ui);
+    BuildSideButtons(e, safe, ui);
+    Btn(e, safe, "MenuBtn", "☰", RectLayout::At({1.0f, 0.0f}, {84, 84}, {-24, 20}), ui_colors::kTeal, [&ui] {
+        ui.MenuBtn();
+    }).cornerRadius = 42;
+    Btn(e, safe, "HelpBtn", "?", RectLayout::At({1.0f, 0.0f}, {84, 84}, {-124, 20}), ui_colors::kTeal, [&ui] {
+        ui.HelpBtn();
+    }).cornerRadius = 42;
+
+    // Dialogs above the controls, the loading cover above everything.
+    GameObject& layer = Node(e, root, "dialogLayer");
+    BuildMenu(e, layer, ui);
+    BuildHelpAndControls(e, safe, layer, ui);
+    BuildMoveAndRegion(e, layer, ui);
+    BuildRateAndMission(e, root, layer, ui);
+
+    GameObject& cover = Node(e, root, "loadingPanel");
+    cover.AddComponent<LoadingCover>().message =
+        L::DynamicLocalize("Now loading...", "読み込み中...", "Cargando...", "Загрузка...");
+    cover.SetActive(false);
+    ui.loadingPanel = &cover;
+    return ui;
+}
+
+}  // namespace purr::screens
