@@ -7,7 +7,7 @@
 namespace purr {
 
 class ControlsDialog : public DialogCommon {
-public:
+  public:
     platform::GameObject* fingerInstruction = nullptr;
 
     void CloseBtn();

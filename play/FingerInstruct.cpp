@@ -22,7 +22,9 @@ void SetHeight(platform::Component& c, float y) {
 }
 }  // namespace
 
-void FingerInstruct::Start() { startY_ = Height(*this); }
+void FingerInstruct::Start() {
+    startY_ = Height(*this);
+}
 
 void FingerInstruct::Update() {
     const float step = speed * engine().Time().deltaTime;

@@ -6,17 +6,17 @@
 namespace purr {
 
 class FingerInstruct : public platform::Component {
-public:
+  public:
     enum class Dir { Down = 0, Up = 1 };
     Dir dir = Dir::Up;
     float speed = 40.0f;  // reference units a second
     float range = 14.0f;  // reference units above and below the start
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     float startY_ = 0.0f;
 };
 

@@ -17,7 +17,9 @@ void HelpScreen::OpenHelp() {
     if (fingerInstruction) fingerInstruction->SetActive(false);
 }
 
-void HelpScreen::CloseHelp() { Close(); }
+void HelpScreen::CloseHelp() {
+    Close();
+}
 
 void HelpScreen::OpenControls() {
     CloseHelp();

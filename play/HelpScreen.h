@@ -9,7 +9,7 @@ namespace purr {
 class ControlsDialog;
 
 class HelpScreen : public DialogCommon {
-public:
+  public:
     platform::GameObject* noteForData = nullptr;
     platform::GameObject* openControlsBtn = nullptr;
     platform::GameObject* fingerInstruction = nullptr;
@@ -20,7 +20,7 @@ public:
     void CloseHelp();
     void OpenControls();
 
-protected:
+  protected:
     void Start() override;
 };
 

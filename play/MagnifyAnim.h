@@ -6,14 +6,14 @@
 namespace purr {
 
 class MagnifyAnim : public platform::Component {
-public:
+  public:
     float duration = 0.15f;
 
-protected:
+  protected:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     float elapsed_ = 0.0f;
     float scale_ = 1.0f;
 };

@@ -8,10 +8,13 @@ namespace purr {
 
 void MenuScreen::Start() {
     if (TransMethod::IsP20lite()) TransMethod::HideAllObjsInArray(hideBtns);
-    if (TransMethod::FirstCatIsLessThanLv3() && hideBtns.size() > 2 && hideBtns[2]) hideBtns[2]->SetActive(false);
+    if (TransMethod::FirstCatIsLessThanLv3() && hideBtns.size() > 2 && hideBtns[2])
+        hideBtns[2]->SetActive(false);
 }
 
-void MenuScreen::TwitterButton() { PlayLinks::Open(PlayLinks::socialPage); }
+void MenuScreen::TwitterButton() {
+    PlayLinks::Open(PlayLinks::socialPage);
+}
 
 void MenuScreen::ShareButton() {
     // Stands in for the analytics sink's share event until the sink is in.
@@ -19,14 +22,24 @@ void MenuScreen::ShareButton() {
     PlayLinks::Share("", TransMethod::GetShareURL());
 }
 
-void MenuScreen::RateBtn() { PlayLinks::Open(TransMethod::GetShareURL()); }
+void MenuScreen::RateBtn() {
+    PlayLinks::Open(TransMethod::GetShareURL());
+}
 
-void MenuScreen::YouTubeButton() { PlayLinks::Open(PlayLinks::videoChannel); }
+void MenuScreen::YouTubeButton() {
+    PlayLinks::Open(PlayLinks::videoChannel);
+}
 
-void MenuScreen::EmailButton() { PlayLinks::Open(PlayLinks::supportMail); }
+void MenuScreen::EmailButton() {
+    PlayLinks::Open(PlayLinks::supportMail);
+}
 
-void MenuScreen::PPButton() { PlayLinks::Open(PlayLinks::privacyPolicy); }
+void MenuScreen::PPButton() {
+    PlayLinks::Open(PlayLinks::privacyPolicy);
+}
 
-void MenuScreen::SubscBtn() { PlayLinks::Open(PlayLinks::linkPage); }
+void MenuScreen::SubscBtn() {
+    PlayLinks::Open(PlayLinks::linkPage);
+}
 
 }  // namespace purr

@@ -8,7 +8,7 @@
 namespace purr {
 
 class MenuScreen : public DialogCommon {
-public:
+  public:
     // Hidden on devices whose store pages we may not link to; the third one (rating) also while
     // the first pet is young.
     std::vector<platform::GameObject*> hideBtns;
@@ -21,7 +21,7 @@ public:
     void PPButton();
     void SubscBtn();
 
-protected:
+  protected:
     void Start() override;
 };
 

@@ -12,18 +12,18 @@ class Image;
 namespace purr {
 
 class MissionButton : public platform::Component {
-public:
+  public:
     platform::Button* btn = nullptr;  // none: a sibling
     platform::Image* fill = nullptr;
     platform::Image* background = nullptr;
 
     static bool IsFull(float gauge);
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     float Gauge() const;
 };
 

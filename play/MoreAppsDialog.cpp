@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/ListItem.h"
-#include "play/PlayLinks.h"
 #include "platform/ui/Widget.h"
+#include "play/PlayLinks.h"
 
 namespace purr {
 

@@ -6,7 +6,7 @@
 namespace purr {
 
 class MoreAppsDialog : public ListDialog {
-public:
+  public:
     void SetItems() override;
     void OnItemClicked(int index) override;
 };

@@ -10,12 +10,12 @@ class Toggle;
 namespace purr {
 
 class OnlineSwitch : public platform::Component {
-public:
+  public:
     platform::Toggle* checkMark = nullptr;  // none: a sibling
 
     void Switch();
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
 };

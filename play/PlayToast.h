@@ -13,7 +13,7 @@ class Toast;
 namespace purr {
 
 class PlayToast : public platform::Component {
-public:
+  public:
     enum class Type { Normal = 0, Black = 1 };
 
     platform::Toast* toastTxt = nullptr;  // the pill and its text; none: a sibling
@@ -22,7 +22,7 @@ public:
 
     void Init(Type type, const std::string& text, float duration);
 
-protected:
+  protected:
     void Awake() override;
 };
 

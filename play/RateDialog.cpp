@@ -18,6 +18,8 @@ void RateDialog::NoThanksBtn() {
     NoMore();
 }
 
-void RateDialog::NoMore() { platform::Stores::Current().SetInt(SaveKey::RateCount, -1); }
+void RateDialog::NoMore() {
+    platform::Stores::Current().SetInt(SaveKey::RateCount, -1);
+}
 
 }  // namespace purr

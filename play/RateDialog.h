@@ -6,7 +6,7 @@
 namespace purr {
 
 class RateDialog : public DialogCommon {
-public:
+  public:
     void RateBtn();
     void NoThanksBtn();
     static void NoMore();

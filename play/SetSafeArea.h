@@ -10,7 +10,7 @@
 namespace purr {
 
 class SetSafeArea : public platform::Component {
-public:
+  public:
     // The safe area in screen points, y down, and the screen it lies on.
     struct Area {
         glm::vec2 position{0.0f};
@@ -22,10 +22,10 @@ public:
     // Stretches the panel over `area` unless it is the one applied last.
     void ApplySafeArea(const Area& area);
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     Area lastSafeArea_;
     bool applied_ = false;
 };

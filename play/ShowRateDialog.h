@@ -9,14 +9,14 @@ namespace purr {
 class RateDialog;
 
 class ShowRateDialog : public platform::Component {
-public:
+  public:
     RateDialog* rateDialog = nullptr;
     // Counts this opening on start; off once the daily present's opening takes over the call.
     bool showOnStart = true;
 
     void Show(bool showedInterstitial);
 
-protected:
+  protected:
     void Start() override;
 };
 
