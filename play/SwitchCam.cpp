@@ -1,12 +1,17 @@
 #include "play/SwitchCam.h"
 
 #include "core/DialogCommon.h"
+#include "core/ProcessState.h"
 #include "platform/audio/AudioSource.h"
 #include "sound/SE_Common.h"
 
 namespace purr {
 
 namespace {
+// A fresh start of the game opens in the player's own view again.
+[[maybe_unused]] const bool kViewResetRegistered =
+    (RegisterProcessStateReset([] { SwitchCam::view = SwitchCam::View::Player; }), true);
+
 void Show(platform::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
