@@ -14,7 +14,9 @@ namespace purr {
 using platform::Input;
 using platform::Stick;
 
-void CatCamParent::Start() { transform().SetLocalEulerAngles(roteuler); }
+void CatCamParent::Start() {
+    transform().SetLocalEulerAngles(roteuler);
+}
 
 void CatCamParent::LateUpdate() {
     if (!cam || !cam->ActiveInHierarchy()) return;

@@ -15,7 +15,7 @@ namespace purr {
 class LockOnManager;
 
 class CatCamParent : public platform::Component {
-public:
+  public:
     static constexpr float kFlyingLift = 0.08f;
     static constexpr float kStickDeadZone = 0.001f;
 
@@ -26,7 +26,7 @@ public:
     platform::GameObject* zoomStick = nullptr;  // the on-screen stick; its value comes through Input
     float zoomSpeed = 0.8f;
     platform::GameObject* rotateStick = nullptr;
-    float maxDis = -1.8f;  // camera local z: farthest
+    float maxDis = -1.8f;   // camera local z: farthest
     float minDis = -0.35f;  // nearest
     float rotXSpeed = 90.0f;
     float rotYSpeed = 60.0f;
@@ -40,7 +40,7 @@ public:
     void Zoom(float v, float dt);
     void Rotate(glm::vec2 stick, float dt);
 
-protected:
+  protected:
     void Start() override;
     void LateUpdate() override;
 };

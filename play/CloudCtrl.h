@@ -9,12 +9,12 @@
 namespace purr {
 
 class CloudCtrl : public platform::Component {
-public:
+  public:
     float speed = 1.0f;
     float destroyPosX = 10.0f;
     std::vector<platform::MeshRenderer*> cloudMeshes;
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 };

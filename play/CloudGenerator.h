@@ -12,7 +12,7 @@
 namespace purr {
 
 class CloudGenerator : public platform::Component {
-public:
+  public:
     static constexpr int kFirstClouds = 10;
 
     std::vector<std::shared_ptr<const platform::Prefab>> clouds;
@@ -22,7 +22,7 @@ public:
 
     platform::GameObject* Generate(float x);
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 };

@@ -9,10 +9,10 @@
 namespace purr {
 
 class GimmickPoint : public platform::Component {
-public:
+  public:
     std::shared_ptr<const platform::Prefab> gimmick;
 
-protected:
+  protected:
     void Start() override;
 };
 

@@ -13,7 +13,7 @@ class Rigidbody;
 }  // namespace platform
 
 class GoatPanel : public platform::Component {
-public:
+  public:
     float pushPower_base = 0.6f;
     bool collided = false;
     platform::Rigidbody* rb = nullptr;
@@ -22,7 +22,7 @@ public:
     // The knock by a pet standing at `petPosition`.
     void Push(const glm::vec3& petPosition);
 
-protected:
+  protected:
     void Start() override;
     void OnCollisionEnter(platform::Collision& collision) override;
 };

@@ -9,7 +9,7 @@
 namespace purr {
 
 class ItemSlotHolder : public platform::Component {
-public:
+  public:
     static constexpr int kSlotCount = 16;
     std::vector<platform::Transform*> slots;
 };

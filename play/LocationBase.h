@@ -9,7 +9,7 @@ namespace purr {
 class ItemSlotHolder;
 
 class LocationBase : public platform::Component {
-public:
+  public:
     platform::GameObject* bakeObjHolder = nullptr;  // everything under it shapes the walkable surface
     platform::GameObject* ceiling = nullptr;        // the room's; none in the yard
     ItemSlotHolder* itemSlotHolder = nullptr;

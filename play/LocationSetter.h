@@ -14,7 +14,7 @@ namespace purr {
 class LocationBase;
 
 class LocationSetter : public platform::Component {
-public:
+  public:
     platform::GameObject* baseHolder = nullptr;  // the spawned "LocationBase/..." object
     LocationBase* locationBase = nullptr;
 
@@ -22,14 +22,18 @@ public:
     virtual void GenerateBase();
     virtual void SetPlaceItems_Fixed() {}
     virtual void SetPlaceItems_Unfixed() {}
-    virtual platform::GameObject* GeneratePlaceItem_Fixed(int /*slot*/, int /*id*/, int /*rot*/) { return nullptr; }
+    virtual platform::GameObject* GeneratePlaceItem_Fixed(int /*slot*/, int /*id*/, int /*rot*/) {
+        return nullptr;
+    }
     virtual platform::GameObject* GeneratePlaceItem_Unfixed(int /*id*/) { return nullptr; }
 
     // Spawns the template of the place item record at `path` where the template puts it;
     // nothing for a missing record or model.
     platform::GameObject* GeneratePlaceItem_Obj(const std::string& path);
 
-    static std::string LocationBasePath(bool yard) { return yard ? "LocationBase/Yard" : "LocationBase/Room"; }
+    static std::string LocationBasePath(bool yard) {
+        return yard ? "LocationBase/Yard" : "LocationBase/Room";
+    }
 };
 
 }  // namespace purr

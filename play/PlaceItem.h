@@ -7,7 +7,7 @@
 namespace purr {
 
 class PlaceItem : public platform::Component {
-public:
+  public:
     platform::GameObject* content = nullptr;  // the surface a pet scratches; the item itself when unset
 };
 

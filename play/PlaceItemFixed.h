@@ -7,10 +7,10 @@
 namespace purr {
 
 class PlaceItemFixed : public PlaceItem {
-public:
+  public:
     float offsetY = 0.0f;
 
-protected:
+  protected:
     // Start, not Awake: the stage puts the copy on its slot after it woke.
     void Start() override;
 };

@@ -9,8 +9,13 @@ namespace purr {
 
 bool PlaceItemRefs::AddRef(platform::GameObject& obj) {
     const std::pair<std::string_view, std::vector<platform::GameObject*>*> byTag[] = {
-        {"Rug", &rugs},     {"LitterBox", &litterBoxes}, {"ScratchPole", &scratchPoles}, {"Ball", &balls},
-        {"Bed", &beds},     {"Roomba", &roombas},        {"Drone", &drones},
+        {"Rug", &rugs},
+        {"LitterBox", &litterBoxes},
+        {"ScratchPole", &scratchPoles},
+        {"Ball", &balls},
+        {"Bed", &beds},
+        {"Roomba", &roombas},
+        {"Drone", &drones},
     };
     bool filed = false;
     for (auto& [tag, list] : byTag) {

@@ -10,7 +10,7 @@
 namespace purr {
 
 class PlaceItemRefs : public platform::Component {
-public:
+  public:
     std::vector<platform::GameObject*> scratchPoles;  // "ScratchPole"
     std::vector<platform::GameObject*> beds;          // "Bed"
     std::vector<platform::GameObject*> litterBoxes;   // "LitterBox"

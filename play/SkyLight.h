@@ -12,7 +12,7 @@
 namespace purr {
 
 class SkyLight : public platform::Component {
-public:
+  public:
     static constexpr float kYardDay = 0.6f, kYardNight = 0.4f;
     static constexpr float kRoomDay = 1.0f, kRoomNight = 0.9f;
 
@@ -25,7 +25,7 @@ public:
 
     void Apply();
 
-protected:
+  protected:
     void Start() override { Apply(); }
 };
 

@@ -37,7 +37,8 @@ void StageGenerator::SetPlaceItems_Unfixed() {
 platform::GameObject* StageGenerator::GeneratePlaceItem_Fixed(int slot, int id, int rot) {
     if (!locationBase || !locationBase->itemSlotHolder) return nullptr;
     const auto& slots = locationBase->itemSlotHolder->slots;
-    if (slot < 0 || slot >= static_cast<int>(slots.size()) || !slots[static_cast<size_t>(slot)]) return nullptr;
+    if (slot < 0 || slot >= static_cast<int>(slots.size()) || !slots[static_cast<size_t>(slot)])
+        return nullptr;
     const std::string path = ResData::path_placeItemFixed + std::to_string(id);
     platform::GameObject* item = GeneratePlaceItem_Obj(path);
     if (!item) return nullptr;
@@ -45,7 +46,8 @@ platform::GameObject* StageGenerator::GeneratePlaceItem_Fixed(int slot, int id, 
     t.SetPosition(slots[static_cast<size_t>(slot)]->Position());
     t.SetEulerAngles({0.0f, static_cast<float>(rot), 0.0f});
     const auto record = platform::Resources::Load<ItemData_Place>(path);
-    platform::GameObject* parent = record->forBake && locationBase->bakeObjHolder ? locationBase->bakeObjHolder : baseHolder;
+    platform::GameObject* parent =
+        record->forBake && locationBase->bakeObjHolder ? locationBase->bakeObjHolder : baseHolder;
     // The slot's placement is taken as local to the new parent; both bases sit at the origin.
     if (parent) t.SetParent(&parent->transform(), false);
     AddRef(*item);

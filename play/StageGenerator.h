@@ -10,7 +10,7 @@ class CatGenerator;
 class PlaceItemRefs;
 
 class StageGenerator : public LocationSetter {
-public:
+  public:
     PlaceItemRefs* placeItemRefs = nullptr;
     CatGenerator* catGenerator = nullptr;
 
@@ -20,7 +20,7 @@ public:
     platform::GameObject* GeneratePlaceItem_Unfixed(int id) override;
     void AddRef(platform::GameObject& obj);
 
-protected:
+  protected:
     // Awake: the scene's other components start a frame later, and find pets and items by then.
     void Awake() override;
 };

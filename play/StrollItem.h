@@ -9,7 +9,7 @@
 namespace purr {
 
 class StrollItem : public PlaceItemFixed {
-public:
+  public:
     platform::Transform* strollSpace = nullptr;
 
     // A uniform point of the area, on its own plane; the item's position without an area.

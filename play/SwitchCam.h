@@ -11,7 +11,7 @@ class SE_Common;
 class DialogCommon;
 
 class SwitchCam : public platform::Component {
-public:
+  public:
     enum class View { Player = 0, Cam = 1 };
     static inline View view = View::Player;
 
@@ -31,7 +31,7 @@ public:
     void SwitchBtn();
     void SetView(View next);
 
-protected:
+  protected:
     void Start() override;
 };
 

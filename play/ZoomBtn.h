@@ -12,7 +12,7 @@ class Button;
 }
 
 class ZoomBtn : public platform::Component {
-public:
+  public:
     platform::GameObject* zoomStick = nullptr;
     platform::GameObject* zoomIcon = nullptr;
     platform::GameObject* closeIcon = nullptr;
@@ -21,10 +21,10 @@ public:
 
     void OnClick();
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     platform::Color startColor_{};
 };
 

@@ -21,8 +21,8 @@ using models::Sphere;
 
 namespace {
 
-constexpr float kHalf = 2.82f;   // the walkable square
-constexpr float kEdge = 2.95f;   // where the fence and the walls stand
+constexpr float kHalf = 2.82f;  // the walkable square
+constexpr float kEdge = 2.95f;  // where the fence and the walls stand
 
 // An invisible wall the pets and balls stop at; baked, so paths keep clear of it.
 void AddBarrier(GameObject& bake, const std::string& name, const glm::vec3& at, const glm::vec3& size) {
@@ -44,13 +44,15 @@ GameObject& AddGround(GameObject& root, const glm::vec4& top, const glm::vec4& s
     GameObject& bake = AddEmpty(root, "BakeObjHolder", glm::vec3(0.0f));
     bake.AddComponent<NavSurface>();
     base.bakeObjHolder = &bake;
-    GameObject& ground = AddMesh(bake, "Ground", RoundedBox({5.9f, 0.2f, 5.9f}, 0.04f, 2, side), {0, -0.1f, 0})
-                             .gameObject();
+    GameObject& ground =
+        AddMesh(bake, "Ground", RoundedBox({5.9f, 0.2f, 5.9f}, 0.04f, 2, side), {0, -0.1f, 0}).gameObject();
     ground.AddComponent<BoxCollider>().SetSize({5.9f, 0.2f, 5.9f});
     AddMesh(ground, "Top", Box({5.9f, 0.004f, 5.9f}, top), {0, 0.1f, 0}, {}, false);
     for (int side2 = -1; side2 <= 1; side2 += 2) {
-        AddBarrier(bake, side2 < 0 ? "BarrierLeft" : "BarrierRight", {side2 * kEdge, 0.3f, 0}, {0.06f, 0.6f, 6.0f});
-        AddBarrier(bake, side2 < 0 ? "BarrierNear" : "BarrierFar", {0, 0.3f, side2 * kEdge}, {6.0f, 0.6f, 0.06f});
+        AddBarrier(bake, side2 < 0 ? "BarrierLeft" : "BarrierRight", {side2 * kEdge, 0.3f, 0},
+                   {0.06f, 0.6f, 6.0f});
+        AddBarrier(bake, side2 < 0 ? "BarrierNear" : "BarrierFar", {0, 0.3f, side2 * kEdge},
+                   {6.0f, 0.6f, 0.06f});
     }
     return bake;
 }
@@ -72,8 +74,10 @@ void AddFenceRun(GameObject& parent, const std::string& name, const glm::vec3& f
         AddMesh(run, "Tip", tip, at + glm::vec3(0, 0.62f, 0), {0, yaw + 45.0f, 0});
     }
     for (float h : {0.16f, 0.46f}) {
-        AddMesh(run, "Rail", Box({0.03f, 0.06f, length}, dark), (from + to) * 0.5f + glm::vec3(0, h, 0) - glm::normalize(glm::vec3(span.z, 0, -span.x)) * 0.03f,
-                {0, yaw, 0});
+        AddMesh(
+            run, "Rail", Box({0.03f, 0.06f, length}, dark),
+            (from + to) * 0.5f + glm::vec3(0, h, 0) - glm::normalize(glm::vec3(span.z, 0, -span.x)) * 0.03f,
+            {0, yaw, 0});
     }
 }
 
@@ -81,16 +85,20 @@ void AddFlowerBed(GameObject& parent, const glm::vec3& at, float length, float y
     GameObject& bed = AddEmpty(parent, "FlowerBed", at, {0, yaw, 0});
     AddMesh(bed, "Border", RoundedBox({length, 0.14f, 0.34f}, 0.03f, 1, Hex("#A1887F")), {0, 0.07f, 0});
     AddMesh(bed, "Soil", Box({length - 0.06f, 0.02f, 0.28f}, Hex("#6D4C41")), {0, 0.145f, 0}, {}, false);
-    const glm::vec4 petals[] = {Hex("#FF8A80"), Hex("#FFD54F"), Hex("#F48FB1"), Hex("#FFFFFF"), Hex("#CE93D8")};
+    const glm::vec4 petals[] = {Hex("#FF8A80"), Hex("#FFD54F"), Hex("#F48FB1"), Hex("#FFFFFF"),
+                                Hex("#CE93D8")};
     const int count = static_cast<int>(length / 0.16f);
     for (int i = 0; i < count; ++i) {
-        const float x = -length * 0.5f + 0.1f + static_cast<float>(i) * (length - 0.2f) / static_cast<float>(count - 1);
+        const float x =
+            -length * 0.5f + 0.1f + static_cast<float>(i) * (length - 0.2f) / static_cast<float>(count - 1);
         const float z = ((i + seed) % 2 == 0 ? -0.06f : 0.06f);
         const float h = 0.12f + 0.05f * static_cast<float>((i * 7 + seed) % 3);
         AddMesh(bed, "Stem", Cylinder(0.008f, h, 5, Hex("#558B2F")), {x, 0.15f + h * 0.5f, z}, {}, false);
-        AddMesh(bed, "Leaf", Sphere(0.03f, 6, 4, Hex("#7CB342")), {x + 0.02f, 0.16f + h * 0.4f, z}, {}, false);
+        AddMesh(bed, "Leaf", Sphere(0.03f, 6, 4, Hex("#7CB342")), {x + 0.02f, 0.16f + h * 0.4f, z}, {},
+                false);
         AddMesh(bed, "Flower", Sphere(0.04f, 8, 5, petals[(i * 3 + seed) % 5]), {x, 0.15f + h, z}, {}, false);
-        AddMesh(bed, "Heart", Sphere(0.016f, 6, 4, Hex("#FFB300")), {x, 0.15f + h + 0.03f, z - 0.012f}, {}, false);
+        AddMesh(bed, "Heart", Sphere(0.016f, 6, 4, Hex("#FFB300")), {x, 0.15f + h + 0.03f, z - 0.012f}, {},
+                false);
     }
 }
 
@@ -104,9 +112,11 @@ void AddHouseWall(GameObject& parent) {
     AddMesh(house, "Roof", Box({4.2f, 0.1f, 1.3f}, Hex("#D35F45")), {0, 2.9f, 0.2f}, {-28, 0, 0});
     // The door, its frame and a step.
     AddMesh(house, "DoorFrame", RoundedBox({0.86f, 1.86f, 0.08f}, 0.02f, 1, trim), {0.55f, 0.98f, -0.16f});
-    AddMesh(house, "Door", RoundedBox({0.72f, 1.76f, 0.06f}, 0.03f, 1, Hex("#8D5A3B")), {0.55f, 0.96f, -0.2f});
+    AddMesh(house, "Door", RoundedBox({0.72f, 1.76f, 0.06f}, 0.03f, 1, Hex("#8D5A3B")),
+            {0.55f, 0.96f, -0.2f});
     for (float y : {0.55f, 1.35f})
-        AddMesh(house, "Panel", RoundedBox({0.5f, 0.52f, 0.02f}, 0.02f, 1, Hex("#A06A47")), {0.55f, y, -0.235f});
+        AddMesh(house, "Panel", RoundedBox({0.5f, 0.52f, 0.02f}, 0.02f, 1, Hex("#A06A47")),
+                {0.55f, y, -0.235f});
     AddMesh(house, "Knob", Sphere(0.035f, 10, 6, Hex("#FFD54F")), {0.83f, 0.95f, -0.25f});
     AddMesh(house, "Step", RoundedBox({1.1f, 0.08f, 0.3f}, 0.02f, 1, Hex("#BCAAA4")), {0.55f, 0.04f, -0.3f});
     AddMesh(house, "Lamp", Sphere(0.07f, 10, 6, Hex("#FFF59D")), {1.1f, 1.95f, -0.22f});
@@ -118,7 +128,8 @@ void AddHouseWall(GameObject& parent) {
         AddMesh(house, "Mullion", Box({0.04f, 0.72f, 0.03f}, trim), {x, 1.45f, -0.2f});
         AddMesh(house, "Transom", Box({0.82f, 0.04f, 0.03f}, trim), {x, 1.45f, -0.2f});
         for (float s : {-0.6f, 0.6f})
-            AddMesh(house, "Shutter", RoundedBox({0.24f, 0.86f, 0.04f}, 0.02f, 1, Hex("#4DB6AC")), {x + s, 1.45f, -0.17f});
+            AddMesh(house, "Shutter", RoundedBox({0.24f, 0.86f, 0.04f}, 0.02f, 1, Hex("#4DB6AC")),
+                    {x + s, 1.45f, -0.17f});
         AddMesh(house, "Sill", Box({1.0f, 0.06f, 0.14f}, trim), {x, 0.99f, -0.2f});
     }
 }
@@ -140,23 +151,27 @@ void AddYardSurroundings(GameObject& root) {
     AddFlowerBed(decor, {-2.6f, 0, 3.2f - 0.35f}, 0.6f, 0, 1);
     AddFlowerBed(decor, {1.85f, 0, 3.22f}, 2.0f, 0, 2);
     // Trees and bushes beyond the fence.
-    const glm::vec3 trees[] = {{2.2f, 0, 4.6f}, {4.2f, 0, 2.1f}, {-4.1f, 0, 1.0f}, {4.0f, 0, -1.8f}, {-4.3f, 0, -2.6f},
-                               {0.9f, 0, 6.2f}, {3.4f, 0, 7.5f}};
+    const glm::vec3 trees[] = {{2.2f, 0, 4.6f},   {4.2f, 0, 2.1f}, {-4.1f, 0, 1.0f}, {4.0f, 0, -1.8f},
+                               {-4.3f, 0, -2.6f}, {0.9f, 0, 6.2f}, {3.4f, 0, 7.5f}};
     int i = 0;
     for (const glm::vec3& at : trees) {
-        GameObject& tree = InstantiateModel(root.engine(), models::Tree(1.9f + 0.35f * static_cast<float>(i % 3)),
-                                            &decor.transform(), "Tree");
+        GameObject& tree =
+            InstantiateModel(root.engine(), models::Tree(1.9f + 0.35f * static_cast<float>(i % 3)),
+                             &decor.transform(), "Tree");
         tree.transform().SetLocalPosition(at);
         ++i;
     }
-    for (const glm::vec3& at : {glm::vec3(3.5f, 0, 0.3f), glm::vec3(-3.5f, 0, -0.9f), glm::vec3(3.4f, 0, 3.6f)}) {
+    for (const glm::vec3& at :
+         {glm::vec3(3.5f, 0, 0.3f), glm::vec3(-3.5f, 0, -0.9f), glm::vec3(3.4f, 0, 3.6f)}) {
         AddMesh(decor, "Bush", Sphere(0.45f, 12, 8, Hex("#66BB6A")), at + glm::vec3(0, 0.2f, 0), {}, true);
-        AddMesh(decor, "Bush", Sphere(0.32f, 12, 8, Hex("#81C784")), at + glm::vec3(0.35f, 0.15f, 0.1f), {}, true);
+        AddMesh(decor, "Bush", Sphere(0.32f, 12, 8, Hex("#81C784")), at + glm::vec3(0.35f, 0.15f, 0.1f), {},
+                true);
     }
     // Stepping stones from the door.
     for (int s = 0; s < 4; ++s)
         AddMesh(decor, "Stone", Cylinder(0.14f, 0.025f, 10, Hex("#C9BBAF")),
-                {-0.7f + 0.12f * static_cast<float>(s % 2), 0.012f, 2.55f - 0.45f * static_cast<float>(s)}, {}, false);
+                {-0.7f + 0.12f * static_cast<float>(s % 2), 0.012f, 2.55f - 0.45f * static_cast<float>(s)},
+                {}, false);
 }
 
 void BuildYard(GameObject& root) {
@@ -177,10 +192,10 @@ void AddPaperedWall(GameObject& parent, const std::string& name, const glm::vec3
         AddMesh(wall, "Paper", Box(size, paper), c, {}, false);
         const int stripes = static_cast<int>(size.x / 0.3f);
         for (int i = 0; i < stripes; ++i)
-            AddMesh(wall, "Stripe",
-                    Box({0.1f, size.y, 0.01f}, stripe),
-                    {c.x - size.x * 0.5f + 0.15f + 0.3f * static_cast<float>(i), c.y, c.z - size.z * 0.5f - 0.004f}, {},
-                    false);
+            AddMesh(wall, "Stripe", Box({0.1f, size.y, 0.01f}, stripe),
+                    {c.x - size.x * 0.5f + 0.15f + 0.3f * static_cast<float>(i), c.y,
+                     c.z - size.z * 0.5f - 0.004f},
+                    {}, false);
     };
     if (!window) {
         piece({length, kHeight, 0.1f}, {0, kHeight * 0.5f, 0});
@@ -193,11 +208,15 @@ void AddPaperedWall(GameObject& parent, const std::string& name, const glm::vec3
         piece({kW, kBottom, 0.1f}, {0, kBottom * 0.5f, 0});
         piece({kW, kHeight - kTop, 0.1f}, {0, (kHeight + kTop) * 0.5f, 0});
         const glm::vec4 white = Hex("#FFFFFF");
-        AddMesh(wall, "Sill", RoundedBox({kW + 0.2f, 0.05f, 0.2f}, 0.02f, 1, white), {0, kBottom, -0.06f}, {}, false);
+        AddMesh(wall, "Sill", RoundedBox({kW + 0.2f, 0.05f, 0.2f}, 0.02f, 1, white), {0, kBottom, -0.06f}, {},
+                false);
         AddMesh(wall, "FrameTop", Box({kW, 0.06f, 0.12f}, white), {0, kTop - 0.03f, 0}, {}, false);
-        AddMesh(wall, "FrameL", Box({0.06f, kTop - kBottom, 0.12f}, white), {-kW * 0.5f + 0.03f, (kTop + kBottom) * 0.5f, 0}, {}, false);
-        AddMesh(wall, "FrameR", Box({0.06f, kTop - kBottom, 0.12f}, white), {kW * 0.5f - 0.03f, (kTop + kBottom) * 0.5f, 0}, {}, false);
-        AddMesh(wall, "Mullion", Box({0.04f, kTop - kBottom, 0.06f}, white), {0, (kTop + kBottom) * 0.5f, 0}, {}, false);
+        AddMesh(wall, "FrameL", Box({0.06f, kTop - kBottom, 0.12f}, white),
+                {-kW * 0.5f + 0.03f, (kTop + kBottom) * 0.5f, 0}, {}, false);
+        AddMesh(wall, "FrameR", Box({0.06f, kTop - kBottom, 0.12f}, white),
+                {kW * 0.5f - 0.03f, (kTop + kBottom) * 0.5f, 0}, {}, false);
+        AddMesh(wall, "Mullion", Box({0.04f, kTop - kBottom, 0.06f}, white), {0, (kTop + kBottom) * 0.5f, 0},
+                {}, false);
         // Curtains gathered at the sides.
         for (float s : {-1.0f, 1.0f})
             AddMesh(wall, "Curtain", RoundedBox({0.3f, 1.5f, 0.08f}, 0.04f, 2, Hex("#80CBC4")),
@@ -205,7 +224,8 @@ void AddPaperedWall(GameObject& parent, const std::string& name, const glm::vec3
         AddMesh(wall, "Rod", Cylinder(0.015f, kW + 0.9f, 8, wood), {0, 2.12f, -0.12f}, {0, 0, 90}, false);
     }
     AddMesh(wall, "Skirting", Box({length, 0.1f, 0.03f}, Hex("#FFFFFF")), {0, 0.05f, -0.065f}, {}, false);
-    AddMesh(wall, "Moulding", Box({length, 0.05f, 0.03f}, Hex("#FFFFFF")), {0, kHeight - 0.05f, -0.065f}, {}, false);
+    AddMesh(wall, "Moulding", Box({length, 0.05f, 0.03f}, Hex("#FFFFFF")), {0, kHeight - 0.05f, -0.065f}, {},
+            false);
 }
 
 void AddRoomSurroundings(GameObject& root) {
@@ -221,8 +241,8 @@ void AddRoomSurroundings(GameObject& root) {
     AddPaperedWall(decor, "WallLeft", {-kEdge - 0.05f, 0, 0}, -90, len, false);
     AddPaperedWall(decor, "WallRight", {kEdge + 0.05f, 0, 0}, 90, len, false);
     // A ceiling with a round lamp; the light comes from the sun through it, so it casts nothing.
-    GameObject& ceiling = AddMesh(decor, "Ceiling", Box({len + 0.2f, 0.1f, len + 0.2f}, Hex("#FFF8EC")), {0, 2.55f, 0},
-                                  {}, false)
+    GameObject& ceiling = AddMesh(decor, "Ceiling", Box({len + 0.2f, 0.1f, len + 0.2f}, Hex("#FFF8EC")),
+                                  {0, 2.55f, 0}, {}, false)
                               .gameObject();
     AddMesh(ceiling, "Cord", Cylinder(0.01f, 0.35f, 6, Hex("#5D4037")), {0, -0.22f, 0.3f}, {}, false);
     AddMesh(ceiling, "Shade", Cone(0.26f, 0.2f, 18, Hex("#FFCC80")), {0, -0.58f, 0.3f}, {}, false);
@@ -235,11 +255,14 @@ void AddRoomSurroundings(GameObject& root) {
     AddMesh(picture, "Hill", Sphere(0.2f, 10, 6, Hex("#81C784")), {0.05f, -0.2f, 0.02f}, {}, false);
     AddMesh(picture, "Sun", Sphere(0.05f, 10, 6, Hex("#FFD54F")), {-0.18f, 0.1f, 0.025f}, {}, false);
     GameObject& plant = AddEmpty(decor, "Plant", {2.55f, 0, 2.55f});
-    AddMesh(plant, "Pot", models::Lathe({{0, 0}, {0.12f, 0}, {0.16f, 0.3f}, {0.14f, 0.3f}, {0, 0.28f}}, 16, Hex("#E57357")), {});
+    AddMesh(plant, "Pot",
+            models::Lathe({{0, 0}, {0.12f, 0}, {0.16f, 0.3f}, {0.14f, 0.3f}, {0, 0.28f}}, 16, Hex("#E57357")),
+            {});
     for (int i = 0; i < 5; ++i) {
         const float a = glm::radians(72.0f * static_cast<float>(i));
         AddMesh(plant, "Leaf", Sphere(0.12f, 10, 6, Hex(i % 2 ? "#66BB6A" : "#43A047")),
-                {std::cos(a) * 0.1f, 0.45f + 0.05f * static_cast<float>(i % 2), std::sin(a) * 0.1f}, {}, true);
+                {std::cos(a) * 0.1f, 0.45f + 0.05f * static_cast<float>(i % 2), std::sin(a) * 0.1f}, {},
+                true);
     }
 }
 
@@ -256,15 +279,19 @@ const std::vector<glm::vec3>& SlotPositions() {
     // Round the edge, clockwise from the far left corner as the player first sees it; the last
     // one stands a little in, on the right.
     static const std::vector<glm::vec3> slots = {
-        {-2.25f, 0, 2.3f}, {-1.1f, 0, 2.35f},  {0.2f, 0, 2.35f},   {1.3f, 0, 2.35f},
-        {2.3f, 0, 2.3f},   {2.35f, 0, 1.1f},   {2.35f, 0, -0.1f},  {2.35f, 0, -1.3f},
-        {2.3f, 0, -2.35f}, {1.0f, 0, -2.4f},   {-1.0f, 0, -2.4f},  {-2.3f, 0, -2.35f},
+        {-2.25f, 0, 2.3f},  {-1.1f, 0, 2.35f},  {0.2f, 0, 2.35f},  {1.3f, 0, 2.35f},
+        {2.3f, 0, 2.3f},    {2.35f, 0, 1.1f},   {2.35f, 0, -0.1f}, {2.35f, 0, -1.3f},
+        {2.3f, 0, -2.35f},  {1.0f, 0, -2.4f},   {-1.0f, 0, -2.4f}, {-2.3f, 0, -2.35f},
         {-2.35f, 0, -1.3f}, {-2.35f, 0, -0.1f}, {-2.35f, 0, 1.1f}, {1.6f, 0, -0.3f},
     };
     return slots;
 }
 
-Prefab YardTemplate() { return Prefab{"Yard", BuildYard}; }
-Prefab RoomTemplate() { return Prefab{"Room", BuildRoom}; }
+Prefab YardTemplate() {
+    return Prefab{"Yard", BuildYard};
+}
+Prefab RoomTemplate() {
+    return Prefab{"Room", BuildRoom};
+}
 
 }  // namespace purr::stage

@@ -56,7 +56,8 @@ Model LitterBox(bool hooded) {
     b.Part("sand", "", Box({0.4f, 0.008f, 0.3f}, Hex("#F3E0B5")), Hex("#F3E0B5"), {0, 0.123f, 0});
     if (hooded) {
         b.Part("hood", "", RoundedBox({0.46f, 0.24f, 0.36f}, 0.1f, 3, shell), shell, {0, 0.2f, 0.01f});
-        b.Part("door", "", Cylinder(0.09f, 0.02f, 16, Hex("#4DB6AC")), Hex("#4DB6AC"), {0, 0.2f, -0.175f}, {90, 0, 0});
+        b.Part("door", "", Cylinder(0.09f, 0.02f, 16, Hex("#4DB6AC")), Hex("#4DB6AC"), {0, 0.2f, -0.175f},
+               {90, 0, 0});
         b.Part("handle", "", Torus(0.06f, 0.012f, 16, 6), Hex("#FFFFFF"), {0, 0.33f, 0}, {90, 0, 0});
     } else {
         b.Part("scoop", "", RoundedBox({0.06f, 0.01f, 0.12f}, 0.004f, 1, Hex("#FF8A65")), Hex("#FF8A65"),
@@ -67,7 +68,8 @@ Model LitterBox(bool hooded) {
 
 Model CatBed() {
     ModelBuilder b("CatBed");
-    b.Part("base", "", RoundedBox({0.5f, 0.06f, 0.42f}, 0.03f, 2, Hex("#F48FB1")), Hex("#F48FB1"), {0, 0.03f, 0});
+    b.Part("base", "", RoundedBox({0.5f, 0.06f, 0.42f}, 0.03f, 2, Hex("#F48FB1")), Hex("#F48FB1"),
+           {0, 0.03f, 0});
     b.Part("rim", "", Torus(0.2f, 0.06f, 28, 10), Hex("#F8BBD0"), {0, 0.08f, 0}, {}, {1.15f, 1, 0.95f});
     b.Part("cushion", "", RoundedBox({0.36f, 0.05f, 0.28f}, 0.024f, 2, kCream), kCream, {0, 0.075f, 0});
     return b.Build();
@@ -94,8 +96,10 @@ Model CatTower() {
     b.Part("rope", "pole", Cylinder(0.06f, 0.9f, 14, kRope), kRope, {0, 0.45f, 0});
     b.Part("rope2", "", Cylinder(0.05f, 0.46f, 14, kRope), kRope, {0.16f, 0.29f, 0.06f});
     b.Part("shelf", "", RoundedBox({0.44f, 0.04f, 0.36f}, 0.02f, 2, kPlush), kPlush, {0.08f, 0.54f, 0.02f});
-    b.Part("house", "", RoundedBox({0.32f, 0.26f, 0.3f}, 0.05f, 2, Hex("#9575CD")), Hex("#9575CD"), {-0.1f, 0.2f, 0.0f});
-    b.Part("hole", "", Cylinder(0.08f, 0.01f, 16, Hex("#4A3570")), Hex("#4A3570"), {-0.1f, 0.19f, -0.151f}, {90, 0, 0});
+    b.Part("house", "", RoundedBox({0.32f, 0.26f, 0.3f}, 0.05f, 2, Hex("#9575CD")), Hex("#9575CD"),
+           {-0.1f, 0.2f, 0.0f});
+    b.Part("hole", "", Cylinder(0.08f, 0.01f, 16, Hex("#4A3570")), Hex("#4A3570"), {-0.1f, 0.19f, -0.151f},
+           {90, 0, 0});
     b.Part("bedTop", "", Torus(0.13f, 0.04f, 20, 8), kPlush, {-0.14f, 1.0f, 0});
     b.Part("bedCushion", "", Cylinder(0.12f, 0.03f, 20, kCream), kCream, {-0.14f, 0.98f, 0});
     return b.Build();
@@ -122,7 +126,8 @@ Model Rug(bool round) {
         b.Part("ring", "", Cylinder(0.4f, 0.014f, 36, Hex("#FFF3E0")), Hex("#FFF3E0"), {0, 0.007f, 0});
         b.Part("middle", "", Cylinder(0.22f, 0.016f, 36, Hex("#FF8A65")), Hex("#FF8A65"), {0, 0.008f, 0});
     } else {
-        b.Part("rug", "", RoundedBox({1.1f, 0.012f, 0.8f}, 0.005f, 1, Hex("#80CBC4")), Hex("#80CBC4"), {0, 0.006f, 0});
+        b.Part("rug", "", RoundedBox({1.1f, 0.012f, 0.8f}, 0.005f, 1, Hex("#80CBC4")), Hex("#80CBC4"),
+               {0, 0.006f, 0});
         for (int i = 0; i < 4; ++i)
             b.Part("stripe", "", Box({0.08f, 0.014f, 0.8f}, Hex("#E0F2F1")), Hex("#E0F2F1"),
                    {-0.36f + 0.24f * static_cast<float>(i), 0.007f, 0});
@@ -132,7 +137,8 @@ Model Rug(bool round) {
 
 Model Cushion() {
     ModelBuilder b("Cushion");
-    b.Part("cushion", "", RoundedBox({0.46f, 0.1f, 0.46f}, 0.05f, 3, Hex("#FFCC80")), Hex("#FFCC80"), {0, 0.05f, 0});
+    b.Part("cushion", "", RoundedBox({0.46f, 0.1f, 0.46f}, 0.05f, 3, Hex("#FFCC80")), Hex("#FFCC80"),
+           {0, 0.05f, 0});
     b.Part("button", "", Sphere(0.02f, 8, 5, Hex("#FF8A65")), Hex("#FF8A65"), {0, 0.1f, 0});
     for (float x : {-0.2f, 0.2f})
         for (float z : {-0.2f, 0.2f})
@@ -150,11 +156,15 @@ Model DogHouse() {
     b.Part("frontL", "", Box({0.16f, 0.46f, 0.04f}, walls), walls, {-0.29f, 0.23f, -0.31f});
     b.Part("frontR", "", Box({0.16f, 0.46f, 0.04f}, walls), walls, {0.29f, 0.23f, -0.31f});
     b.Part("lintel", "", Box({0.74f, 0.08f, 0.04f}, walls), walls, {0, 0.42f, -0.31f});
-    b.Part("gable", "", models::Extrusion({{-0.37f, 0}, {0.37f, 0}, {0, 0.26f}}, 0.66f, walls), walls, {0, 0.46f, 0});
-    b.Part("roofL", "", RoundedBox({0.5f, 0.04f, 0.78f}, 0.015f, 1, roof), roof, {-0.2f, 0.6f, 0}, {0, 0, 35});
-    b.Part("roofR", "", RoundedBox({0.5f, 0.04f, 0.78f}, 0.015f, 1, roof), roof, {0.2f, 0.6f, 0}, {0, 0, -35});
+    b.Part("gable", "", models::Extrusion({{-0.37f, 0}, {0.37f, 0}, {0, 0.26f}}, 0.66f, walls), walls,
+           {0, 0.46f, 0});
+    b.Part("roofL", "", RoundedBox({0.5f, 0.04f, 0.78f}, 0.015f, 1, roof), roof, {-0.2f, 0.6f, 0},
+           {0, 0, 35});
+    b.Part("roofR", "", RoundedBox({0.5f, 0.04f, 0.78f}, 0.015f, 1, roof), roof, {0.2f, 0.6f, 0},
+           {0, 0, -35});
     b.Part("doorTrim", "", Box({0.44f, 0.03f, 0.05f}, trim), trim, {0, 0.38f, -0.33f});
-    b.Part("sign", "", RoundedBox({0.2f, 0.07f, 0.02f}, 0.01f, 1, Hex("#FFD54F")), Hex("#FFD54F"), {0, 0.53f, -0.34f});
+    b.Part("sign", "", RoundedBox({0.2f, 0.07f, 0.02f}, 0.01f, 1, Hex("#FFD54F")), Hex("#FFD54F"),
+           {0, 0.53f, -0.34f});
     b.Part("bone", "", models::Capsule(0.012f, 0.08f, 6, 2, trim), trim, {0, 0.53f, -0.352f}, {0, 0, 90});
     return b.Build();
 }
@@ -167,24 +177,27 @@ Model SandPit() {
         const glm::vec3 at = glm::vec3(std::sin(glm::radians(a)), 0, std::cos(glm::radians(a))) * 0.44f;
         b.Part("board", "", Box({0.96f, 0.1f, 0.06f}, kWood), kWood, at + glm::vec3(0, 0.05f, 0), {0, a, 0});
     }
-    b.Part("bucket", "", Lathe({{0, 0}, {0.05f, 0}, {0.065f, 0.1f}, {0.058f, 0.1f}, {0, 0.01f}}, 12, Hex("#FF7043")),
+    b.Part("bucket", "",
+           Lathe({{0, 0}, {0.05f, 0}, {0.065f, 0.1f}, {0.058f, 0.1f}, {0, 0.01f}}, 12, Hex("#FF7043")),
            Hex("#FF7043"), {0.22f, 0.06f, 0.18f});
-    b.Part("spade", "", RoundedBox({0.05f, 0.01f, 0.16f}, 0.004f, 1, Hex("#29B6F6")), Hex("#29B6F6"), {-0.2f, 0.07f, -0.1f},
-           {0, 30, 0});
+    b.Part("spade", "", RoundedBox({0.05f, 0.01f, 0.16f}, 0.004f, 1, Hex("#29B6F6")), Hex("#29B6F6"),
+           {-0.2f, 0.07f, -0.1f}, {0, 30, 0});
     return b.Build();
 }
 
 Model Bench() {
     ModelBuilder b("Bench");
     for (int i = 0; i < 3; ++i)
-        b.Part("slat", "", RoundedBox({1.1f, 0.035f, 0.11f}, 0.012f, 1, kWood), kWood, {0, 0.4f, -0.13f + 0.13f * static_cast<float>(i)});
+        b.Part("slat", "", RoundedBox({1.1f, 0.035f, 0.11f}, 0.012f, 1, kWood), kWood,
+               {0, 0.4f, -0.13f + 0.13f * static_cast<float>(i)});
     for (int i = 0; i < 2; ++i)
         b.Part("backSlat", "", RoundedBox({1.1f, 0.1f, 0.03f}, 0.012f, 1, kWood), kWood,
                {0, 0.55f + 0.14f * static_cast<float>(i), 0.2f}, {-10, 0, 0});
     for (float x : {-0.46f, 0.46f}) {
         b.Part("leg", "", Box({0.05f, 0.4f, 0.05f}, Hex("#455A64")), Hex("#455A64"), {x, 0.2f, -0.14f});
         b.Part("leg", "", Box({0.05f, 0.76f, 0.05f}, Hex("#455A64")), Hex("#455A64"), {x, 0.38f, 0.18f});
-        b.Part("arm", "", RoundedBox({0.05f, 0.04f, 0.38f}, 0.015f, 1, Hex("#455A64")), Hex("#455A64"), {x, 0.55f, 0.0f});
+        b.Part("arm", "", RoundedBox({0.05f, 0.04f, 0.38f}, 0.015f, 1, Hex("#455A64")), Hex("#455A64"),
+               {x, 0.55f, 0.0f});
     }
     return b.Build();
 }
@@ -194,24 +207,29 @@ Model Sofa() {
     const glm::vec4 cloth = Hex("#7986CB"), light = Hex("#9FA8DA");
     b.Part("base", "", RoundedBox({1.4f, 0.26f, 0.64f}, 0.06f, 2, cloth), cloth, {0, 0.19f, 0});
     b.Part("back", "", RoundedBox({1.4f, 0.44f, 0.18f}, 0.08f, 2, cloth), cloth, {0, 0.48f, 0.24f});
-    for (float x : {-0.66f, 0.66f}) b.Part("arm", "", RoundedBox({0.16f, 0.4f, 0.64f}, 0.07f, 2, cloth), cloth, {x, 0.36f, 0});
+    for (float x : {-0.66f, 0.66f})
+        b.Part("arm", "", RoundedBox({0.16f, 0.4f, 0.64f}, 0.07f, 2, cloth), cloth, {x, 0.36f, 0});
     for (float x : {-0.29f, 0.29f}) {
         b.Part("seat", "", RoundedBox({0.56f, 0.1f, 0.46f}, 0.045f, 2, light), light, {x, 0.37f, -0.05f});
-        b.Part("pillow", "", RoundedBox({0.3f, 0.26f, 0.08f}, 0.06f, 2, Hex("#FFCC80")), Hex("#FFCC80"), {x * 1.2f, 0.55f, 0.12f},
-               {-12, x > 0 ? -8.0f : 8.0f, 0});
+        b.Part("pillow", "", RoundedBox({0.3f, 0.26f, 0.08f}, 0.06f, 2, Hex("#FFCC80")), Hex("#FFCC80"),
+               {x * 1.2f, 0.55f, 0.12f}, {-12, x > 0 ? -8.0f : 8.0f, 0});
     }
     for (float x : {-0.6f, 0.6f})
-        for (float z : {-0.24f, 0.24f}) b.Part("foot", "", Cylinder(0.03f, 0.06f, 8, kDarkWood), kDarkWood, {x, 0.03f, z});
+        for (float z : {-0.24f, 0.24f})
+            b.Part("foot", "", Cylinder(0.03f, 0.06f, 8, kDarkWood), kDarkWood, {x, 0.03f, z});
     return b.Build();
 }
 
 Model Fountain() {
     ModelBuilder b("Fountain");
     const glm::vec4 stone = Hex("#CFD8DC"), water = Hex("#4FC3F7");
-    b.Part("basin", "", Lathe({{0, 0}, {0.5f, 0}, {0.52f, 0.2f}, {0.44f, 0.2f}, {0.42f, 0.06f}, {0, 0.06f}}, 28, stone), stone);
+    b.Part("basin", "",
+           Lathe({{0, 0}, {0.5f, 0}, {0.52f, 0.2f}, {0.44f, 0.2f}, {0.42f, 0.06f}, {0, 0.06f}}, 28, stone),
+           stone);
     b.Part("water", "", Cylinder(0.43f, 0.02f, 28, water), water, {0, 0.15f, 0});
     b.Part("column", "", Cylinder(0.07f, 0.5f, 12, stone), stone, {0, 0.35f, 0});
-    b.Part("bowl", "", Lathe({{0, 0}, {0.08f, 0}, {0.22f, 0.08f}, {0.18f, 0.08f}, {0, 0.03f}}, 20, stone), stone, {0, 0.58f, 0});
+    b.Part("bowl", "", Lathe({{0, 0}, {0.08f, 0}, {0.22f, 0.08f}, {0.18f, 0.08f}, {0, 0.03f}}, 20, stone),
+           stone, {0, 0.58f, 0});
     b.Part("bowlWater", "", Cylinder(0.18f, 0.015f, 20, water), water, {0, 0.64f, 0});
     b.Part("jet", "", Sphere(0.05f, 10, 6, Hex("#B3E5FC")), Hex("#B3E5FC"), {0, 0.72f, 0}, {}, {1, 1.6f, 1});
     for (int i = 0; i < 3; ++i) {
@@ -230,9 +248,10 @@ Model Tent() {
     b.Part("sideR", "", Box({0.04f, 0.72f, 0.86f}, canvas), canvas, {0.2f, 0.3f, 0.02f}, {0, 0, 32});
     b.Part("stripeL", "", Box({0.042f, 0.1f, 0.87f}, stripe), stripe, {-0.14f, 0.4f, 0.02f}, {0, 0, -32});
     b.Part("stripeR", "", Box({0.042f, 0.1f, 0.87f}, stripe), stripe, {0.14f, 0.4f, 0.02f}, {0, 0, 32});
-    b.Part("back", "", models::Extrusion({{-0.4f, 0}, {0.4f, 0}, {0, 0.62f}}, 0.03f, canvas), canvas, {0, 0, 0.42f});
-    b.Part("flapL", "", models::Extrusion({{-0.4f, 0}, {-0.12f, 0}, {0, 0.62f}}, 0.02f, Hex("#FFA726")), Hex("#FFA726"),
-           {0, 0, -0.4f}, {0, 25, 0});
+    b.Part("back", "", models::Extrusion({{-0.4f, 0}, {0.4f, 0}, {0, 0.62f}}, 0.03f, canvas), canvas,
+           {0, 0, 0.42f});
+    b.Part("flapL", "", models::Extrusion({{-0.4f, 0}, {-0.12f, 0}, {0, 0.62f}}, 0.02f, Hex("#FFA726")),
+           Hex("#FFA726"), {0, 0, -0.4f}, {0, 25, 0});
     b.Part("pole", "", Cylinder(0.012f, 0.78f, 6, kDarkWood), kDarkWood, {0, 0.62f, 0}, {90, 0, 0});
     b.Part("flag", "", Box({0.12f, 0.07f, 0.005f}, Hex("#EF5350")), Hex("#EF5350"), {0.07f, 0.72f, -0.4f});
     b.Part("flagPole", "", Cylinder(0.006f, 0.16f, 5, kDarkWood), kDarkWood, {0, 0.68f, -0.4f});
@@ -241,9 +260,11 @@ Model Tent() {
 
 Model FishTank() {
     ModelBuilder b("FishTank");
-    b.Part("cabinet", "", RoundedBox({0.86f, 0.5f, 0.4f}, 0.02f, 1, Hex("#8D6E63")), Hex("#8D6E63"), {0, 0.25f, 0});
+    b.Part("cabinet", "", RoundedBox({0.86f, 0.5f, 0.4f}, 0.02f, 1, Hex("#8D6E63")), Hex("#8D6E63"),
+           {0, 0.25f, 0});
     for (float x : {-0.21f, 0.21f})
-        b.Part("door", "", RoundedBox({0.38f, 0.4f, 0.02f}, 0.01f, 1, Hex("#A1887F")), Hex("#A1887F"), {x, 0.25f, -0.2f});
+        b.Part("door", "", RoundedBox({0.38f, 0.4f, 0.02f}, 0.01f, 1, Hex("#A1887F")), Hex("#A1887F"),
+               {x, 0.25f, -0.2f});
     b.Part("water", "", Box({0.8f, 0.42f, 0.34f}, Hex("#81D4FA")), Hex("#81D4FA"), {0, 0.72f, 0});
     b.Part("gravel", "", Box({0.8f, 0.04f, 0.34f}, Hex("#FFE082")), Hex("#FFE082"), {0, 0.52f, 0});
     b.Part("rim", "", Box({0.84f, 0.04f, 0.38f}, Hex("#37474F")), Hex("#37474F"), {0, 0.95f, 0});
@@ -251,7 +272,8 @@ Model FishTank() {
     b.Part("weedB", "", Cone(0.03f, 0.2f, 6, Hex("#66BB6A")), Hex("#66BB6A"), {0.3f, 0.54f, 0.08f});
     const glm::vec4 fish[] = {Hex("#FF7043"), Hex("#FFCA28"), Hex("#F06292")};
     for (int i = 0; i < 3; ++i) {
-        const glm::vec3 at{-0.18f + 0.2f * static_cast<float>(i), 0.66f + 0.07f * static_cast<float>(i % 2), -0.172f};
+        const glm::vec3 at{-0.18f + 0.2f * static_cast<float>(i), 0.66f + 0.07f * static_cast<float>(i % 2),
+                           -0.172f};
         b.Part("fish", "", Sphere(0.035f, 10, 6, fish[i]), fish[i], at, {}, {1.4f, 1, 0.5f});
         b.Part("fin", "", Cone(0.025f, 0.04f, 4, fish[i]), fish[i], at + glm::vec3(-0.06f, 0, 0), {0, 0, 90});
     }
@@ -265,8 +287,8 @@ Model Drone() {
     b.Part("eye", "body", Sphere(0.015f, 8, 5, Hex("#26A69A")), Hex("#26A69A"), {0, 0, -0.05f});
     for (float x : {-1.0f, 1.0f})
         for (float z : {-1.0f, 1.0f}) {
-            b.Part("arm", "body", Box({0.09f, 0.01f, 0.012f}, Hex("#90A4AE")), Hex("#90A4AE"), {x * 0.05f, 0.0f, z * 0.05f},
-                   {0, x * z > 0 ? -45.0f : 45.0f, 0});
+            b.Part("arm", "body", Box({0.09f, 0.01f, 0.012f}, Hex("#90A4AE")), Hex("#90A4AE"),
+                   {x * 0.05f, 0.0f, z * 0.05f}, {0, x * z > 0 ? -45.0f : 45.0f, 0});
             b.Part("rotor", "body", Cylinder(0.035f, 0.004f, 14, Hex("#FF8A65")), Hex("#FF8A65"),
                    {x * 0.085f, 0.015f, z * 0.085f});
         }
@@ -311,7 +333,8 @@ ItemShape Toy(std::function<Model()> model) {
 
 Model BedBasket() {
     ModelBuilder b("Bed_Basket");
-    b.Part("basket", "", Lathe({{0, 0}, {0.22f, 0}, {0.27f, 0.16f}, {0.24f, 0.17f}, {0.2f, 0.04f}, {0, 0.04f}}, 24),
+    b.Part("basket", "",
+           Lathe({{0, 0}, {0.22f, 0}, {0.27f, 0.16f}, {0.24f, 0.17f}, {0.2f, 0.04f}, {0, 0.04f}}, 24),
            Hex("#D7A86E"));
     b.Part("weave", "", Torus(0.255f, 0.014f, 24, 6), Hex("#B8864B"), {0, 0.1f, 0});
     b.Part("blanket", "", Cylinder(0.2f, 0.03f, 24), Hex("#AED581"), {0, 0.055f, 0});
@@ -319,17 +342,24 @@ Model BedBasket() {
 }
 
 ItemShape ShapeOf(const std::string& name) {
-    if (name == "LitterBox") return Solid([] { return LitterBox(false); }, {0.46f, 0.14f, 0.36f}, {0, 0.07f, 0}, true);
+    if (name == "LitterBox")
+        return Solid([] { return LitterBox(false); }, {0.46f, 0.14f, 0.36f}, {0, 0.07f, 0}, true);
     if (name == "LitterBox_Hooded")
         return Solid([] { return LitterBox(true); }, {0.46f, 0.36f, 0.36f}, {0, 0.18f, 0}, true);
     if (name == "CatBed") return Stroll(CatBed, {0, 0.08f, 0}, {0.24f, 0.18f});
     if (name == "ScratchPole")
-        return Solid([] { return ScratchPole(0.55f, Hex("#B39DDB")); }, {0.14f, 0.6f, 0.14f}, {0, 0.3f, 0}, false, "pole");
+        return Solid([] { return ScratchPole(0.55f, Hex("#B39DDB")); }, {0.14f, 0.6f, 0.14f}, {0, 0.3f, 0},
+                     false, "pole");
     if (name == "ScratchPole_Tall")
-        return Solid([] { return ScratchPole(0.95f, Hex("#F48FB1")); }, {0.14f, 1.0f, 0.14f}, {0, 0.5f, 0}, false, "pole");
+        return Solid([] { return ScratchPole(0.95f, Hex("#F48FB1")); }, {0.14f, 1.0f, 0.14f}, {0, 0.5f, 0},
+                     false, "pole");
     if (name == "CatTower") return Solid(CatTower, {0.5f, 1.0f, 0.4f}, {0, 0.5f, 0}, false, "pole");
     if (name == "CardboardBox")
-        return Stroll([] { return models::CardboardBox({0.42f, 0.28f, 0.34f}); }, {0, 0.02f, 0}, {0.16f, 0.12f});
+        return Stroll(
+            [] {
+                return models::CardboardBox({0.42f, 0.28f, 0.34f});
+            },
+            {0, 0.02f, 0}, {0.16f, 0.12f});
     if (name == "CardboardBox_Stack") return Stroll(CardboardBoxStack, {0, 0.02f, -0.02f}, {0.14f, 0.1f});
     if (name == "Rug_Round") return Stroll([] { return Rug(true); }, {0, 0.02f, 0}, {0.5f, 0.5f});
     if (name == "Rug_Square") return Stroll([] { return Rug(false); }, {0, 0.02f, 0}, {0.8f, 0.5f});
@@ -403,8 +433,8 @@ void RegisterPlaceItemTemplates() {
         const ItemShape shape = ShapeOf(entry.name);
         if (!shape.model) continue;
         const ModelRef model = std::make_shared<const Model>(shape.model());
-        auto prefab = std::make_shared<const Prefab>(
-            Prefab{entry.name, [entry, shape, model](GameObject& root) { BuildItem(root, entry, shape, model); }});
+        auto prefab = std::make_shared<const Prefab>(Prefab{
+            entry.name, [entry, shape, model](GameObject& root) { BuildItem(root, entry, shape, model); }});
         Resources::Register<Prefab>("PlaceItems/" + entry.name, prefab);
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/Stores.h"
+#include "platform/ui/Widget.h"
 #include "play/CatCamParent.h"
 #include "play/CloudCtrl.h"
 #include "play/CloudGenerator.h"
@@ -24,7 +25,6 @@
 #include "play/StrollItem.h"
 #include "play/SwitchCam.h"
 #include "play/ZoomBtn.h"
-#include "platform/ui/Widget.h"
 #include "storage/SaveMethod.h"
 #include "tests/support/GameFixture.h"
 
@@ -35,7 +35,7 @@ using platform::DateTime;
 using platform::GameObject;
 
 class StageTest : public testing::GameFixture {
-protected:
+  protected:
     platform::Engine& E() { return Host().engine(); }
 
     // A fresh game opened on a bare stage in the yard (0) or the room (1): the builder and the
@@ -84,7 +84,8 @@ TEST_F(StageTest, AFreshGameFurnishesEachLocationWithItsDefaultItems) {
             ASSERT_NE(item, nullptr) << c.item << " in location " << location;
             EXPECT_NE(item->Tag(), "Untagged") << c.item << " is listed by the dump";
             if (c.slot < 0) continue;
-            const glm::vec3 at = item->transform().Position(), slot = stage::SlotPositions()[static_cast<size_t>(c.slot)];
+            const glm::vec3 at = item->transform().Position(),
+                            slot = stage::SlotPositions()[static_cast<size_t>(c.slot)];
             EXPECT_NEAR(at.x, slot.x, 1e-4) << c.item;
             EXPECT_NEAR(at.z, slot.z, 1e-4) << c.item;
         }
@@ -141,11 +142,16 @@ TEST(PlaceItemRefsTest, FilesEachObjectByItsTagAndByItsStrollArea) {
     platform::ManualClock clock;
     platform::Engine e(clock);
     const std::vector<RefCase> cases = {
-        {"Ball", true, {"balls", "stroll"}},  {"Ball", false, {"balls"}},
-        {"Bed", true, {"beds", "stroll"}},     {"Rug", true, {"rugs", "stroll"}},
-        {"ScratchPole", false, {"scratchPoles"}}, {"LitterBox", false, {"litterBoxes"}},
-        {"Roomba", false, {"roombas"}},        {"Drone", false, {"drones"}},
-        {"PlaceItem", true, {"stroll"}},       {"PlaceItem", false, {}},
+        {"Ball", true, {"balls", "stroll"}},
+        {"Ball", false, {"balls"}},
+        {"Bed", true, {"beds", "stroll"}},
+        {"Rug", true, {"rugs", "stroll"}},
+        {"ScratchPole", false, {"scratchPoles"}},
+        {"LitterBox", false, {"litterBoxes"}},
+        {"Roomba", false, {"roombas"}},
+        {"Drone", false, {"drones"}},
+        {"PlaceItem", true, {"stroll"}},
+        {"PlaceItem", false, {}},
         {"Untagged", false, {}},
     };
     for (const RefCase& c : cases) {
@@ -155,13 +161,18 @@ TEST(PlaceItemRefsTest, FilesEachObjectByItsTagAndByItsStrollArea) {
         if (c.strollItem) o.AddComponent<StrollItem>();
         EXPECT_EQ(refs.AddRef(o), !c.lists.empty()) << c.tag;
         const std::vector<std::pair<std::string, const std::vector<GameObject*>*>> lists = {
-            {"balls", &refs.balls},   {"beds", &refs.beds},         {"rugs", &refs.rugs},
-            {"scratchPoles", &refs.scratchPoles}, {"litterBoxes", &refs.litterBoxes},
-            {"roombas", &refs.roombas}, {"drones", &refs.drones},   {"stroll", &refs.specificStrollTargets}};
+            {"balls", &refs.balls},
+            {"beds", &refs.beds},
+            {"rugs", &refs.rugs},
+            {"scratchPoles", &refs.scratchPoles},
+            {"litterBoxes", &refs.litterBoxes},
+            {"roombas", &refs.roombas},
+            {"drones", &refs.drones},
+            {"stroll", &refs.specificStrollTargets}};
         for (auto& [name, list] : lists) {
             const bool expected = std::find(c.lists.begin(), c.lists.end(), name) != c.lists.end();
-            EXPECT_EQ(list->size(), expected ? 1u : 0u) << c.tag << (c.strollItem ? " with" : " without")
-                                                         << " a stroll area, list " << name;
+            EXPECT_EQ(list->size(), expected ? 1u : 0u)
+                << c.tag << (c.strollItem ? " with" : " without") << " a stroll area, list " << name;
         }
     }
 }
@@ -196,7 +207,7 @@ struct LightCase {
 
 TEST_F(StageTest, TheSunAndSkyFollowTheLocalHourAndTheLocation) {
     const std::vector<LightCase> cases = {
-        {17, 59, 0, false, 0.6f}, {18, 0, 0, true, 0.4f}, {4, 59, 0, true, 0.4f}, {5, 0, 0, false, 0.6f},
+        {17, 59, 0, false, 0.6f}, {18, 0, 0, true, 0.4f}, {4, 59, 0, true, 0.4f},  {5, 0, 0, false, 0.6f},
         {17, 59, 1, false, 1.0f}, {18, 0, 1, true, 0.9f}, {23, 30, 1, true, 0.9f}, {12, 0, 1, false, 1.0f},
     };
     StartGame();
@@ -216,8 +227,9 @@ TEST_F(StageTest, TheSunAndSkyFollowTheLocalHourAndTheLocation) {
         EXPECT_FLOAT_EQ(light.intensity, c.intensity) << when;
         EXPECT_EQ(platform::RenderSettings::Of(E()).sky == sky.nightSkybox, c.night) << when;
         const glm::vec3 expected = c.location == 0 ? sky.lightRot_yard : sky.lightRot_room;
-        EXPECT_LT(glm::length(sun.transform().Forward() -
-                              glm::quat(glm::radians(expected)) * glm::vec3(0, 0, 1)), 1e-4f)
+        EXPECT_LT(
+            glm::length(sun.transform().Forward() - glm::quat(glm::radians(expected)) * glm::vec3(0, 0, 1)),
+            1e-4f)
             << when;
         E().Destroy(&sun);
         E().Destroy(&sky.gameObject());
@@ -259,9 +271,14 @@ TEST(CloudGeneratorTest, FillsTheSkyAtOnceThenAddsCloudsFromItsSideThatLeaveAtTh
     for (int i = 0; i < 190; ++i) e.Step(1.0f / 60.0f);
     const auto now = clouds();
     ASSERT_FALSE(now.empty());
-    const float newest = std::min_element(now.begin(), now.end(), [](CloudCtrl* a, CloudCtrl* b) {
+    const float newest =
+        std::min_element(now.begin(), now.end(),
+                         [](CloudCtrl* a, CloudCtrl* b) {
                              return a->transform().Position().x < b->transform().Position().x;
-                         })[0]->transform().Position().x;
+                         })[0]
+            ->transform()
+            .Position()
+            .x;
     EXPECT_LT(newest, -9.0f);
     // Long enough for every cloud to cross: none is left beyond the far side.
     for (int i = 0; i < 60 * 45; ++i) e.Step(1.0f / 60.0f);
@@ -271,7 +288,7 @@ TEST(CloudGeneratorTest, FillsTheSkyAtOnceThenAddsCloudsFromItsSideThatLeaveAtTh
 // --- the pet camera ---
 
 class PetCameraTest : public ::testing::Test {
-protected:
+  protected:
     PetCameraTest() : e(clock), input(platform::Input::Of(e)) {
         GameObject& rig = e.CreateGameObject("CatCamParent");
         pivot = &rig.AddComponent<CatCamParent>();
@@ -305,7 +322,8 @@ TEST_F(PetCameraTest, TheZoomStickNeverTurnsTheCameraInTheSameFrame) {
         input.SetScriptedStick(Stick::Zoom, {0.0f, c.zoom});
         e.Step(1.0f / 60.0f);
         EXPECT_EQ(pivot->roteuler, angles) << "zoom " << c.zoom;
-        EXPECT_GT(std::abs(glm::dot(pivot->transform().LocalRotation(), before)), 1.0f - 1e-6f) << "zoom " << c.zoom;
+        EXPECT_GT(std::abs(glm::dot(pivot->transform().LocalRotation(), before)), 1.0f - 1e-6f)
+            << "zoom " << c.zoom;
         EXPECT_GT((CamZ() - z) * c.camZChange, 0.0f) << "zoom " << c.zoom << " moves the camera";
     }
     // Let go of the zoom stick and the same rotate stick turns it.
@@ -356,9 +374,9 @@ TEST(SwitchCamTest, EachViewShowsItsOwnControlsAndTheViewOutlivesTheScene) {
         platform::GameObject* o;
         bool inCamView;
     };
-    const std::vector<Shown> shown = {{switchCam.catCam, true},     {switchCam.camIcon, true},
-                                      {switchCam.manIcon, false},   {switchCam.zoomStick, true},
-                                      {switchCam.moveStick, false}, {switchCam.lookAtCatBtn, false},
+    const std::vector<Shown> shown = {{switchCam.catCam, true},         {switchCam.camIcon, true},
+                                      {switchCam.manIcon, false},       {switchCam.zoomStick, true},
+                                      {switchCam.moveStick, false},     {switchCam.lookAtCatBtn, false},
                                       {switchCam.playerControls, false}};
     for (SwitchCam::View view : {SwitchCam::View::Cam, SwitchCam::View::Player}) {
         switchCam.SwitchBtn();

@@ -21,7 +21,7 @@ using platform::Prefab;
 using platform::Resources;
 
 class StageTemplatesTest : public ::testing::Test {
-protected:
+  protected:
     StageTemplatesTest() : e(clock) {
         RegisterItemRecords();
         stage::RegisterStageTemplates();
@@ -39,7 +39,8 @@ protected:
 TEST_F(StageTemplatesTest, EveryCatalogueItemSpawnsWithTheTagAndPartsItsKindNeeds) {
     for (const PlaceItemEntry& entry : PlaceItemEntries()) {
         const std::string path =
-            (entry.fixed ? ResData::path_placeItemFixed : ResData::path_placeItemUnfixed) + std::to_string(entry.id);
+            (entry.fixed ? ResData::path_placeItemFixed : ResData::path_placeItemUnfixed) +
+            std::to_string(entry.id);
         const auto record = Resources::Load<ItemData_Place>(path);
         ASSERT_NE(record, nullptr) << path;
         GameObject& item = Spawn(record->prefab);
