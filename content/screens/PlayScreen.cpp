@@ -216,8 +216,6 @@ void BuildMenu(Engine& e, GameObject& layer, UIinPlay& ui) {
          &MenuScreen::TwitterButton},
         {"ShareButton", L::DynamicLocalize("Share", "シェア", "Compartir", "Поделиться"),
          &MenuScreen::ShareButton},
-        {"RateBtn", L::DynamicLocalize("Rate us", "レビューする", "Valóranos", "Оценить"),
-         &MenuScreen::RateBtn},
         {"YouTubeButton", L::DynamicLocalize("Videos", "動画", "Vídeos", "Видео"),
          &MenuScreen::YouTubeButton},
         {"EmailButton", L::DynamicLocalize("Contact", "お問い合わせ", "Contacto", "Связь"),
@@ -225,22 +223,29 @@ void BuildMenu(Engine& e, GameObject& layer, UIinPlay& ui) {
         {"PPButton", L::DynamicLocalize("Privacy", "プライバシー", "Privacidad", "Приватность"),
          &MenuScreen::PPButton},
         {"SubscBtn", L::DynamicLocalize("Links", "リンク", "Enlaces", "Ссылки"), &MenuScreen::SubscBtn},
+        {"RateBtn", L::DynamicLocalize("Rate us", "レビューする", "Valóranos", "Оценить"),
+         &MenuScreen::RateBtn},
     };
     std::array<GameObject*, 7> made{};
+    // Two columns; rating takes the last cell, so that when it is hidden no hole opens in the grid.
+    auto cell = [](size_t c) {
+        return glm::vec2((static_cast<float>(c % 2) - 0.5f) * 330.0f,
+                         110.0f + static_cast<float>(c / 2) * 96.0f);
+    };
     for (size_t i = 0; i < std::size(links); ++i) {
-        const float x = (static_cast<float>(i % 2) - 0.5f) * 330.0f;
-        const float y = 110.0f + static_cast<float>(i / 2) * 96.0f;
+        const size_t c = i < 6 ? i : 7;
+        const float x = cell(c).x, y = cell(c).y;
         auto handler = links[i].handler;
         MenuScreen* m = menu;
         made[i] =
             &Btn(e, *card, links[i].name, links[i].label, RectLayout::At({0.5f, 0.0f}, {300, 80}, {x, y}),
-                 i % 2 ? ui_colors::kTeal : ui_colors::kCoral, [m, handler] { (m->*handler)(); })
+                 c % 2 ? ui_colors::kTeal : ui_colors::kCoral, [m, handler] { (m->*handler)(); })
                  .gameObject();
     }
     // The share, social, rating, video and link-page buttons lead to stores and networks.
-    menu->hideBtns = {made[1], made[0], made[2], made[3], made[6]};
+    menu->hideBtns = {made[1], made[0], made[6], made[2], made[5]};
 
-    // The last cell: the maker's other apps.
+    // The cell before rating: the maker's other apps.
     auto [moreApps, moreCard] = MakeDialog<MoreAppsDialog>(
         e, layer, ui, "moreAppsDialog", {560, 420},
         L::DynamicLocalize("More apps", "ほかのアプリ", "Más apps", "Другие приложения"));
@@ -255,7 +260,7 @@ void BuildMenu(Engine& e, GameObject& layer, UIinPlay& ui) {
                                     }};
     ui.moreAppsBtn =
         &Btn(e, *card, "moreAppsBtn", L::DynamicLocalize("More apps", "ほかのアプリ", "Más apps", "Ещё"),
-             RectLayout::At({0.5f, 0.0f}, {300, 80}, {165, 110 + 3 * 96}), ui_colors::kTeal,
+             RectLayout::At({0.5f, 0.0f}, {300, 80}, cell(6)), ui_colors::kCoral,
              [menu, d = moreApps] {
                  menu->Close();
                  d->Open();
