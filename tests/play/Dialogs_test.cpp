@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/device/Culture.h"
 #include "platform/diag/EventLog.h"
 #include "platform/storage/Stores.h"
 #include "platform/ui/Toast.h"
@@ -250,6 +251,44 @@ TEST_F(ControlsTest, TheFingerHintBobsWithinItsRange) {
     const float step = finger->speed / 60.0f;
     EXPECT_LT(high - low, 2 * finger->range + 2 * step);
     EXPECT_GT(high - low, 2 * finger->range - 2 * step) << "it went both ways";
+}
+
+class DeviceTest : public DialogsTest {
+  protected:
+    DeviceTest() { firstPetExp = 1800; }
+    ~DeviceTest() override { platform::DeviceIdentity::SetOverride(std::nullopt); }
+};
+
+TEST_F(DeviceTest, WhatTheScreenLeavesOutOnSomeDevices) {
+    const struct {
+        const char* what;
+        const char* lang;
+        platform::DeviceIdentity::Override device;
+        bool storeLinks;  // the menu's store and network buttons, the other apps, the rating request
+        bool dataNote;
+    } cases[] = {
+        {"a desktop", "en", {"desk", "PC", false}, true, true},
+        {"an iPhone", "en", {"phone", "iPhone14,2", true}, true, false},
+        {"a P20 lite in Japanese", "ja", {"HWANE", "ANE-LX2J", false}, false, true},
+        {"a P20 lite in English", "en", {"HWANE", "ANE-LX2J", false}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        language = c.lang;
+        platform::DeviceIdentity::SetOverride(c.device);
+        rateCount = 9;
+        OpenPlay();
+        EXPECT_EQ(Shown("NoThanksBtn") != nullptr, c.storeLinks);
+        if (Shown("NoThanksBtn")) Click("NoThanksBtn");
+        Click("MenuBtn");
+        for (const char* name :
+             {"TwitterButton", "ShareButton", "RateBtn", "YouTubeButton", "SubscBtn", "moreAppsBtn"})
+            EXPECT_EQ(Shown(name) != nullptr, c.storeLinks) << name;
+        EXPECT_NE(Shown("PPButton"), nullptr) << "the privacy policy is always there";
+        Click("CloseBtn");
+        Click("HelpBtn");
+        EXPECT_EQ(Shown("noteForData") != nullptr, c.dataNote);
+    }
 }
 
 }  // namespace
