@@ -1,0 +1,558 @@
+#include "content/pets/PetBodies.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/models/Models.h"
+#include "content/models/Primitives.h"
+#include "content/pets/Coats.h"
+#include "content/pets/PetMotions.h"
+#include "content/pets/PetRig.h"
+#include "content/pets/Wear.h"
+#include "core/ResData.h"
+#include "pet/CatBody.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/HeadGaze.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/BlobShadow.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
+#include "platform/resources/Resources.h"
+
+namespace purr {
+
+using namespace platform;
+using models::Hex;
+using models::Mesh;
+
+namespace pets {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// A body model: bones and parts, and which parts are fur (they draw with the coat).
+struct BodyModel {
+    Model model;
+    std::vector<bool> fur;
+    Rig rig;
+};
+
+class BodyBuilder {
+public:
+    explicit BodyBuilder(const Rig& rig) { body_.rig = rig; body_.model.name = std::string(rig.shape.name); }
+
+    BodyBuilder& Bone(const std::string& name, std::string_view parent, glm::vec3 at, glm::vec3 euler = glm::vec3(0)) {
+        body_.model.AddBone(name, parent.empty() ? -1 : body_.model.FindBone(parent), at, EulerDegrees(euler));
+        return *this;
+    }
+
+    // A fur part; `map` is written in the space of bone `mapBone`.
+    void Fur(const std::string& name, std::string_view bone, Mesh mesh, std::string_view mapBone, const FurMap& map,
+             glm::vec3 at = glm::vec3(0), glm::vec3 euler = glm::vec3(0), glm::vec3 scale = glm::vec3(1)) {
+        ModelPart part;
+        part.bone = body_.model.FindBone(bone);
+        part.position = at;
+        part.rotation = EulerDegrees(euler);
+        part.scale = scale;
+        const glm::mat4 toMap = glm::inverse(body_.model.BoneMatrix(body_.model.FindBone(mapBone))) * body_.model.PartMatrix(part);
+        MapFur(mesh, toMap, map);
+        Add(name, part, std::move(mesh), CatCoat("Gray"), true);
+    }
+
+    // A part painted in its own colour (eyes, nose, mouth).
+    void Paint(const std::string& name, std::string_view bone, Mesh mesh, const glm::vec4& color, glm::vec3 at = glm::vec3(0),
+               glm::vec3 euler = glm::vec3(0), glm::vec3 scale = glm::vec3(1), MaterialRef material = nullptr) {
+        ModelPart part;
+        part.bone = body_.model.FindBone(bone);
+        part.position = at;
+        part.rotation = EulerDegrees(euler);
+        part.scale = scale;
+        mesh.Tint(color);
+        Add(name, part, std::move(mesh), material ? material : models::PaintedMaterial(), false);
+    }
+
+    const Model& model() const { return body_.model; }
+    BodyModel Build() { return std::move(body_); }
+
+private:
+    void Add(const std::string& name, ModelPart part, Mesh mesh, MaterialRef material, bool fur) {
+        part.name = name;
+        part.mesh = models::Share(std::move(mesh));
+        part.material = std::move(material);
+        body_.model.parts.push_back(std::move(part));
+        body_.fur.push_back(fur);
+    }
+    BodyModel body_;
+};
+
+MaterialRef Shine() {
+    static const MaterialRef m = [] {
+        auto mat = MakeMaterial(Color{1, 1, 1, 1});
+        mat->lit = false;
+        mat->name = "EyeShine";
+        return mat;
+    }();
+    return m;
+}
+
+// A flat arc band: the closed happy eye (over the top) or a smiling mouth (under).
+Mesh Arc(float radius, float thickness, float fromDeg, float toDeg, float depth) {
+    std::vector<glm::vec2> outline;
+    const int steps = 14;
+    for (int i = 0; i <= steps; ++i) {
+        const float t = glm::radians(fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / steps);
+        outline.push_back({std::cos(t) * radius, std::sin(t) * radius});
+    }
+    for (int i = steps; i >= 0; --i) {
+        const float t = glm::radians(fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / steps);
+        outline.push_back({std::cos(t) * (radius - thickness), std::sin(t) * (radius - thickness)});
+    }
+    return models::Extrusion(outline, depth);
+}
+
+glm::vec3 Mirror(glm::vec3 v, float side) { return {v.x * side, v.y, v.z}; }
+
+FurMap LegMap(float leg) {
+    FurMap m;
+    m.region = CoatRegion::Leg;
+    m.kind = FurMap::Kind::Around;
+    m.origin = {0, -leg, 0};
+    m.axis = {0, 1, 0};
+    m.up = {0, 0, 1};
+    m.side = {1, 0, 0};
+    m.from = 0;
+    m.to = leg;
+    return m;
+}
+
+FurMap FlatMap(CoatRegion region, glm::vec3 origin, float width, float height, float bLow = 0, float bHigh = 1) {
+    FurMap m;
+    m.region = region;
+    m.kind = FurMap::Kind::Flat;
+    m.origin = origin;
+    m.width = width;
+    m.height = height;
+    m.bLow = bLow;
+    m.bHigh = bHigh;
+    return m;
+}
+
+FurMap HeadMap() {
+    FurMap m;
+    m.region = CoatRegion::Head;
+    m.kind = FurMap::Kind::Ball;
+    return m;
+}
+
+void BuildLegs(BodyBuilder& b, const Rig& rig) {
+    const BodyShape& s = rig.shape;
+    const bool chunky = s.leg < 0.04f;
+    const float frontR = (s.dog ? 0.0145f : 0.0135f) * (chunky ? 1.15f : 1.0f);
+    const float hindR = frontR * 1.08f;
+    struct LegDef {
+        const char* name;
+        const char* parent;
+        glm::vec3 at;
+        bool hind;
+    } legs[] = {{"leg_FL", "chest", {-rig.frontX, -rig.frontDrop, 0.004f}, false},
+                {"leg_FR", "chest", {rig.frontX, -rig.frontDrop, 0.004f}, false},
+                {"leg_BL", "spine", {-rig.hindX, -rig.jointDrop, rig.hindZ}, true},
+                {"leg_BR", "spine", {rig.hindX, -rig.jointDrop, rig.hindZ}, true}};
+    for (const auto& l : legs) {
+        const std::string u = std::string(l.name) + "_upper", w = std::string(l.name) + "_lower";
+        const float r = l.hind ? hindR : frontR;
+        b.Bone(u, l.parent, l.at).Bone(w, u, {0, -rig.upper, 0});
+        const FurMap map = LegMap(s.leg);
+        // The upper leg reaches well up into the body, so a stretched or folded leg never shows a gap.
+        const float up = 0.03f;
+        b.Fur(u + "_fur", u, models::Capsule(r, rig.upper + up + 2 * r, 12, 4), u, map, {0, (up - rig.upper) * 0.5f, 0});
+        if (l.hind)
+            b.Fur(u + "_haunch", u, models::Sphere(s.radius * 0.6f, 14, 9), u, map, {l.at.x > 0 ? 0.002f : -0.002f, s.radius * 0.22f, -0.002f},
+                  {}, {0.72f, 1.1f, 1.15f});
+        // Both end on the sole, y = -lower.
+        b.Fur(w + "_fur", w, models::Capsule(r * 0.95f, rig.lower + r, 12, 4), u, map, {0, (r - rig.lower) * 0.5f, 0});
+        b.Fur(w + "_paw", w, models::Sphere(r * 1.22f, 12, 7), u, map, {0, -rig.lower + r * 1.22f * 0.62f, r * 0.35f}, {},
+              {1.0f, 0.62f, 1.25f});
+    }
+}
+
+void BuildTorso(BodyBuilder& b, const Rig& rig) {
+    const BodyShape& s = rig.shape;
+    const float R = s.radius;
+    FurMap body;
+    body.region = CoatRegion::Body;
+    body.from = -(s.half + R);
+    body.to = rig.chestAt.z + R * 1.1f;
+    b.Fur("torso", "spine", models::Capsule(R, 2 * s.half + 2 * R, 20, 7), "spine", body, {0, 0, -0.004f}, {90, 0, 0},
+          {1.0f, 1.0f, 0.94f});
+    b.Fur("chestFur", "chest", models::Sphere(R * 1.08f, 18, 12), "chest",
+          FlatMap(CoatRegion::Chest, {0, 0.004f, 0.01f}, R * 2.3f, R * 2.3f), {0, 0.004f, 0.01f});
+    FurMap neck = body;
+    neck.origin = {0, 0, 0};
+    neck.from = -1.0f;
+    neck.to = 0.0f;
+    b.Fur("neckFur", "neck", models::Sphere(R * 0.74f, 14, 9), "neck", neck, {0, 0, 0.004f});
+}
+
+void BuildEars(BodyBuilder& b, const Rig& rig) {
+    const BodyShape& s = rig.shape;
+    const float k = s.earSize;
+    const glm::vec4 pink = Hex(s.dog ? "#EFC2B0" : "#F6A9B9");
+    for (float side : {-1.0f, 1.0f}) {
+        const std::string ear = side < 0 ? "ear_L" : "ear_R";
+        const float bl = side < 0 ? 0.0f : 0.5f, bh = side < 0 ? 0.5f : 1.0f;
+        glm::vec3 at = Mirror(rig.earAt, side);
+        glm::vec3 rest(0);
+        auto mapFor = [&](float height, float width, float centre = -1.0f) {
+            return FlatMap(CoatRegion::Ear, {0, centre < -0.5f ? height * 0.5f : centre, 0}, width, height, bl, bh);
+        };
+        switch (s.ears) {
+            case Ears::Pointed:
+            case Ears::Shiba:
+            case Ears::Big: {
+                const float r = (s.ears == Ears::Big ? 0.034f : s.ears == Ears::Shiba ? 0.025f : 0.026f) * k;
+                const float h = (s.ears == Ears::Big ? 0.064f : s.ears == Ears::Shiba ? 0.042f : 0.048f) * k;
+                rest = {s.ears == Ears::Shiba ? 14.0f : -6.0f, 0, -side * (s.ears == Ears::Big ? 16.0f : 20.0f)};
+                if (s.ears == Ears::Big) at.y -= 0.004f;
+                b.Bone(ear, "head", at, rest);
+                b.Fur(ear + "_fur", ear, models::Cone(r, h, 14), ear, mapFor(h, 2 * r), {0, -0.008f, 0}, {}, {1, 1, 0.45f});
+                b.Paint(ear + "_inner", ear, models::Cone(r * 0.62f, h * 0.7f, 12), pink, {0, -0.005f, 0.0055f}, {}, {1, 1, 0.3f});
+                break;
+            }
+            case Ears::Folded: {
+                at.y -= 0.06f * s.head;
+                at.x *= 0.92f;
+                rest = {72, 0, -side * 22};
+                b.Bone(ear, "head", at, rest);
+                b.Fur(ear + "_fur", ear, models::Cone(0.022f * k, 0.026f * k, 12), ear, mapFor(0.026f, 0.044f), {0, -0.004f, 0}, {},
+                      {1, 1, 0.5f});
+                break;
+            }
+            case Ears::SmallRound: {
+                rest = {-4, 0, -side * 16};
+                b.Bone(ear, "head", at, rest);
+                b.Fur(ear + "_fur", ear, models::Sphere(0.019f * k, 12, 8), ear, mapFor(0.036f, 0.038f), {0, 0.004f, 0}, {},
+                      {1, 0.95f, 0.42f});
+                b.Paint(ear + "_inner", ear, models::Sphere(0.0115f * k, 10, 6), pink, {0, 0.004f, 0.0055f}, {}, {1, 0.9f, 0.3f});
+                break;
+            }
+            case Ears::Floppy: {
+                at = Mirror({0.8f * s.head * s.headScale.x, 0.5f * s.head, -0.06f * s.head}, side);
+                rest = {-4, 0, side * 10};
+                b.Bone(ear, "head", at, rest);
+                b.Fur(ear + "_fur", ear, models::Sphere(0.026f * k, 14, 10), ear, mapFor(0.09f, 0.03f, -0.032f), {side * 0.004f, -0.032f, 0}, {},
+                      {0.42f, 1.65f, 1.0f});
+                break;
+            }
+            case Ears::HalfFold: {
+                rest = {4, 0, -side * 22};
+                b.Bone(ear, "head", at, rest);
+                b.Fur(ear + "_fur", ear, models::Cone(0.025f * k, 0.03f * k, 12), ear, mapFor(0.05f, 0.05f), {0, -0.006f, 0}, {},
+                      {1, 1, 0.5f});
+                b.Fur(ear + "_tip", ear, models::Cone(0.019f * k, 0.026f * k, 12), ear, mapFor(0.05f, 0.05f), {0, 0.021f * k, 0.002f},
+                      {112, 0, 0}, {1, 1, 0.45f});
+                break;
+            }
+            case Ears::Rose: {
+                rest = {-62, 0, -side * 34};
+                b.Bone(ear, "head", at, rest);
+                b.Fur(ear + "_fur", ear, models::Cone(0.021f * k, 0.042f * k, 12), ear, mapFor(0.042f, 0.042f), {0, -0.006f, 0}, {},
+                      {1, 1, 0.42f});
+                break;
+            }
+        }
+    }
+}
+
+void BuildEyes(BodyBuilder& b, const Rig& rig) {
+    const float e = rig.eyeRadius;
+    const bool smile = rig.shape.face == Face::Smile;
+    for (float side : {-1.0f, 1.0f}) {
+        const std::string tag = side < 0 ? "_L" : "_R";
+        const glm::vec3 at = Mirror(rig.eyeAt, side);
+        const glm::vec3 turn(0, side * rig.eyeYaw, 0);
+        const glm::quat q = EulerDegrees(turn);
+        const glm::vec3 fwd = q * glm::vec3(0, 0, 1), right = q * glm::vec3(1, 0, 0), upv = q * glm::vec3(0, 1, 0);
+        if (smile) {
+            b.Paint("eye" + tag, "head", Arc(e * 0.78f, e * 0.26f, 15, 165, e * 0.3f), Hex("#3E2723"), at + fwd * (e * 0.35f) - upv * (e * 0.2f),
+                    turn);
+            b.Paint("blush" + tag, "head", models::Sphere(e * 0.55f, 12, 8), Hex("#F8A5B8"),
+                    at + fwd * (e * 0.2f) - upv * (e * 1.05f) + right * (side * e * 0.45f), turn, {1.2f, 0.7f, 0.35f});
+        } else {
+            FurMap iris = FlatMap(CoatRegion::Eye, at, 2.0f * e, 2.3f * e);
+            b.Fur("iris" + tag, "head", models::Sphere(e, 18, 12), "head", iris, at, turn, {1, 1.12f, 0.5f});
+            b.Paint("pupil" + tag, "head", models::Sphere(e * (rig.Dog() ? 0.8f : 0.7f), 16, 10), Hex("#1B1416"), at + fwd * (e * 0.2f),
+                    turn, {1, 1.12f, 0.5f});
+            b.Paint("shine" + tag, "head", models::Sphere(e * 0.32f, 10, 6), glm::vec4(1), at + fwd * (e * 0.5f) + upv * (e * 0.38f) - right * (e * 0.26f),
+                    turn, {1, 1, 0.4f}, Shine());
+            b.Paint("shine2" + tag, "head", models::Sphere(e * 0.14f, 8, 5), glm::vec4(1), at + fwd * (e * 0.5f) - upv * (e * 0.34f) + right * (e * 0.3f),
+                    turn, {1, 1, 0.4f}, Shine());
+        }
+        // The lid waits inside the head and comes forward over the eye to close it.
+        const std::string lid = "lid" + tag;
+        b.Bone(lid, "head", at - fwd * (e * 0.95f), turn);
+        b.Fur(lid + "_fur", lid, models::Sphere(e * 1.14f, 16, 10), "head", HeadMap(), {}, {}, {1, 1.1f, 0.55f});
+        b.Paint(lid + "_line", lid, Arc(e * 0.72f, e * 0.17f, 195, 345, e * 0.12f), Hex("#3E2723"), {0, e * 0.16f, e * 0.6f});
+    }
+}
+
+void BuildHead(BodyBuilder& b, const Rig& rig) {
+    const BodyShape& s = rig.shape;
+    const float H = s.head;
+    b.Fur("skull", "head", models::Sphere(H, 24, 16), "head", HeadMap(), {}, {}, s.headScale);
+    const glm::vec4 mouthDark = Hex("#7A2E3A"), tongue = Hex("#F28B9B");
+    if (!s.dog) {
+        const glm::vec3 cheek(0.018f, -0.3f * H, 0.8f * H * s.headScale.z);
+        const FurMap muzzle = FlatMap(CoatRegion::Muzzle, {0, cheek.y, cheek.z}, 0.05f, 0.034f);
+        for (float side : {-1.0f, 1.0f})
+            b.Fur(side < 0 ? "cheek_L" : "cheek_R", "head", models::Sphere(0.0205f, 14, 10), "head", muzzle, Mirror(cheek, side), {},
+                  {1.05f, 0.8f, 0.72f});
+        b.Paint("nose", "head", models::Sphere(0.0068f, 12, 8), Hex("#F48FB1"), {0, cheek.y + 0.0125f, cheek.z + 0.0148f}, {-10, 0, 0},
+                {1.35f, 0.8f, 0.8f});
+        // Hidden behind the chin until the jaw drops.
+        b.Paint("mouthInside", "head", models::Sphere(0.011f, 12, 8), mouthDark, {0, cheek.y - 0.013f, cheek.z + 0.003f}, {},
+                {1.1f, 0.75f, 1.0f});
+        b.Bone("jaw", "head", rig.jawAt);
+        b.Fur("chin", "jaw", models::Sphere(0.0145f, 12, 8), "head", muzzle, {0, -0.003f, 0.017f}, {}, {1.1f, 0.62f, 1.0f});
+        b.Paint("tongue", "jaw", models::Sphere(0.009f, 10, 6), tongue, {0, 0.0035f, 0.016f}, {}, {1.0f, 0.35f, 1.1f});
+        if (s.face == Face::Smile)
+            b.Paint("smile", "head", Arc(0.017f, 0.0032f, 200, 340, 0.004f), Hex("#3E2723"), {0, cheek.y + 0.009f, cheek.z + 0.0175f},
+                    {-8, 0, 0});
+        // Whisker pads' dots.
+        for (float side : {-1.0f, 1.0f})
+            for (int i = 0; i < 3; ++i)
+                b.Paint("whiskerDot", "head", models::Sphere(0.0011f, 6, 4), Hex("#6D5A55"),
+                        Mirror(cheek + glm::vec3(0.004f + 0.004f * static_cast<float>(i % 2), 0.002f - 0.0035f * static_cast<float>(i),
+                                                 0.0145f - 0.0015f * static_cast<float>(i % 2)),
+                               side));
+    } else {
+        const float len = s.snout + 0.046f;
+        const glm::vec3 snout(0, -0.27f * H, 0.6f * H * s.headScale.z + s.snout * 0.5f);
+        const FurMap muzzle = FlatMap(CoatRegion::Muzzle, snout, 0.06f, 0.05f);
+        b.Fur("snout", "head", models::Capsule(0.0235f, len, 16, 6), "head", muzzle, snout, {90, 0, 0}, {1.08f, 1.0f, 0.86f});
+        const float tipZ = snout.z + len * 0.5f;
+        b.Paint("nose", "head", models::Sphere(0.0118f, 14, 9), Hex("#2A2222"), {0, snout.y + 0.013f, tipZ - 0.006f}, {-15, 0, 0},
+                {1.3f, 0.85f, 0.9f});
+        b.Paint("noseShine", "head", models::Sphere(0.0035f, 8, 5), glm::vec4(1), {-0.004f, snout.y + 0.02f, tipZ - 0.0015f}, {},
+                {1, 0.6f, 0.5f}, Shine());
+        b.Paint("mouthInside", "head", models::Sphere(0.015f, 12, 8), mouthDark, {0, snout.y - 0.019f, snout.z + len * 0.12f}, {},
+                {1.0f, 0.55f, 1.9f});
+        b.Bone("jaw", "head", {0, snout.y - 0.017f, 0.55f * H});
+        b.Fur("lowerJaw", "jaw", models::Capsule(0.0165f, s.snout + 0.03f, 14, 5), "head", muzzle, {0, 0.002f, s.snout * 0.5f + 0.008f},
+              {90, 0, 0}, {1.0f, 0.62f, 1.0f});
+        b.Paint("tongue", "jaw", models::Sphere(0.011f, 10, 6), tongue, {0, 0.008f, s.snout * 0.5f + 0.006f}, {}, {1.0f, 0.35f, 1.7f});
+        b.Paint("mouthLine", "head", models::Capsule(0.0012f, 0.018f, 6, 2), Hex("#3E2723"), {0, snout.y - 0.01f, tipZ - 0.004f},
+                {0, 0, 90});
+    }
+    BuildEyes(b, rig);
+    BuildEars(b, rig);
+}
+
+void BuildTail(BodyBuilder& b, const Rig& rig) {
+    const BodyShape& s = rig.shape;
+    const bool fluffy = s.tail == TailKind::Curled || s.tail == TailKind::Stub;
+    const float r0 = fluffy ? 0.017f : s.dog ? 0.0125f : 0.012f;
+    const char* parents[] = {"spine", "tail1", "tail2"};
+    glm::vec3 at = rig.tailAt;
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "tail" + std::to_string(i + 1);
+        const float len = rig.tailLength[static_cast<size_t>(i)];
+        b.Bone(name, parents[i], at, {rig.tailPitch[static_cast<size_t>(i)], 0, 0});
+        FurMap map;
+        map.region = CoatRegion::Tail;
+        map.axis = {0, 0, -1};
+        map.up = {0, 1, 0};
+        map.side = {1, 0, 0};
+        map.from = 0;
+        map.to = len;
+        map.bLow = static_cast<float>(i) / 3.0f;
+        map.bHigh = static_cast<float>(i + 1) / 3.0f;
+        const float r = r0 * (1.0f - 0.1f * static_cast<float>(i)) * (s.tail == TailKind::Curled && i == 1 ? 1.1f : 1.0f);
+        b.Fur(name + "_fur", name, models::Capsule(r, len + 2 * r, 12, 4), name, map, {0, 0, -len * 0.5f}, {90, 0, 0});
+        at = {0, 0, -len};
+    }
+}
+
+BodyModel BuildBodyModel(const Rig& rig) {
+    BodyBuilder b(rig);
+    b.Bone("spine", "", {0, rig.spineY, 0})
+        .Bone("chest", "spine", rig.chestAt)
+        .Bone("neck", "chest", rig.neckAt)
+        .Bone("head", "neck", rig.headAt);
+    BuildTorso(b, rig);
+    BuildLegs(b, rig);
+    BuildHead(b, rig);
+    BuildTail(b, rig);
+    return b.Build();
+}
+
+const std::array<BodyModel, 12>& BodyModels() {
+    static const std::array<BodyModel, 12> models = [] {
+        std::array<BodyModel, 12> out;
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = BuildBodyModel(MakeRig(BodyShapes()[i]));
+        return out;
+    }();
+    return models;
+}
+
+GameObject& Child(GameObject& parent, const std::string& name, glm::vec3 at) {
+    GameObject& o = parent.engine().CreateGameObject(name, &parent.transform());
+    o.transform().SetLocalPosition(at);
+    return o;
+}
+
+MeshRenderer& Draw(GameObject& o, Mesh mesh, MaterialRef material, bool shadows = true) {
+    auto& r = o.AddComponent<MeshRenderer>(models::Share(std::move(mesh)), std::move(material));
+    r.castShadows = shadows;
+    return r;
+}
+
+void AddCollar(CatBody& body, Transform& neck, const Rig& rig) {
+    const float R = rig.shape.radius;
+    GameObject& collar = Child(neck.Owner(), "Collar", {0, -0.002f, 0.002f});
+    collar.transform().SetLocalEulerAngles({38, 0, 0});
+    const float major = R * 0.76f;
+    body.ring = &collar;
+    body.ringMR = &Draw(collar, models::Torus(major, 0.0048f, 28, 8), MakeMaterial(ColorFromHex("#E53935")));
+    // The bell hangs at the front, below the ring.
+    GameObject& bell = Child(collar, "Bell", {0, -0.007f, major + 0.003f});
+    bell.transform().SetLocalEulerAngles({-38, 0, 0});
+    Mesh ball = models::Sphere(0.0075f, 14, 9, Hex("#FFD54F"));
+    auto gold = std::make_shared<Material>();
+    gold->gloss = 0.8f;
+    gold->name = "Bell";
+    Draw(bell, std::move(ball), gold);
+    Mesh slit = models::Box({0.0105f, 0.0012f, 0.004f}, Hex("#8D6E1F"));
+    GameObject& s = Child(bell, "BellSlit", {0, -0.0035f, 0.0052f});
+    Draw(s, std::move(slit), models::PaintedMaterial(), false);
+    GameObject& loop = Child(bell, "BellLoop", {0, 0.0075f, 0});
+    Draw(loop, models::Torus(0.0025f, 0.0009f, 10, 4, Hex("#C9A227")), models::PaintedMaterial(), false)
+        .gameObject()
+        .transform()
+        .SetLocalEulerAngles({0, 0, 90});
+}
+
+void AddExclamation(CatBody& body, GameObject& root, const Rig& rig) {
+    const float top = rig.HeadY() + rig.shape.head + 0.085f;
+    GameObject& sign = Child(root, "Exclamation", {0, top, rig.HeadZ()});
+    auto red = MakeMaterial(ColorFromHex("#FF5236"));
+    red->gloss = 0.5f;
+    red->name = "Exclamation";
+    GameObject& bar = Child(sign, "Bar", {0, 0.018f, 0});
+    Draw(bar, models::Capsule(0.0075f, 0.042f, 12, 4), red, false).gameObject().transform().SetLocalScale({1, 1, 0.8f});
+    GameObject& dot = Child(sign, "Dot", {0, -0.017f, 0});
+    Draw(dot, models::Sphere(0.0085f, 12, 8), red, false);
+    sign.SetActive(false);
+    body.exclamation = &sign;
+}
+
+void BuildBody(GameObject& root, int shape) {
+    const BodyModel& bm = BodyModels()[static_cast<size_t>(shape)];
+    const Rig& rig = bm.rig;
+    Engine& e = root.engine();
+    auto& body = root.AddComponent<CatBody>();
+    body.type = rig.Dog() ? CatBody::Type::Dog : CatBody::Type::Cat;
+
+    // Bones, then the parts hung on them.
+    std::vector<Transform*> bones;
+    for (const ModelBone& bone : bm.model.bones) {
+        Transform* parent = bone.parent < 0 ? &root.transform() : bones[static_cast<size_t>(bone.parent)];
+        GameObject& o = e.CreateGameObject(bone.name, parent);
+        o.transform().SetLocalPosition(bone.position);
+        o.transform().SetLocalRotation(bone.rotation);
+        bones.push_back(&o.transform());
+    }
+    auto bone = [&](std::string_view name) { return bones[static_cast<size_t>(bm.model.FindBone(name))]; };
+    const MaterialRef coat = !rig.Dog() ? CatCoat("Gray") : shape == 11 ? DogCoat("Corgi") : shape >= 9 ? DogCoat("ShibaA") : DogCoat("Husky");
+    for (std::size_t i = 0; i < bm.model.parts.size(); ++i) {
+        const ModelPart& part = bm.model.parts[i];
+        Transform* parent = part.bone < 0 ? &root.transform() : bones[static_cast<size_t>(part.bone)];
+        GameObject& o = e.CreateGameObject(part.name, parent);
+        o.transform().SetLocalPosition(part.position);
+        o.transform().SetLocalRotation(part.rotation);
+        o.transform().SetLocalScale(part.scale);
+        auto& r = o.AddComponent<MeshRenderer>(part.mesh, bm.fur[i] ? coat : part.material);
+        r.castShadows = part.castShadows;
+        if (bm.fur[i]) body.smr.push_back(&r);
+    }
+
+    body.spine = &bone("spine")->Owner();
+    Transform& head = *bone("head");
+    const BodyShape& s = rig.shape;
+
+    GameObject& hat = Child(head.Owner(), "HatParent", {0, s.head * s.headScale.y * 0.88f, -0.004f});
+    body.hatParent = &hat.transform();
+    GameObject& glass = Child(head.Owner(), "GlassParent", {0, rig.eyeAt.y, rig.eyeAt.z + rig.eyeRadius * 0.62f});
+    body.glassParent = &glass.transform();
+    GameObject& back = Child(bone("spine")->Owner(), "BackParent", {0, s.radius * 0.9f, rig.chestAt.z * 0.45f});
+    body.backParent = &back.transform();
+
+    AddCollar(body, *bone("neck"), rig);
+    AddExclamation(body, root, rig);
+
+    GameObject& headCol = Child(head.Owner(), "HeadCol", {0, 0, 0.004f});
+    headCol.SetTag("Head");
+    auto& sphere = headCol.AddComponent<SphereCollider>();
+    sphere.SetRadius(s.head * 1.02f);
+    sphere.SetTrigger(true);
+    body.headCol = &headCol;
+
+    body.frontPoint = &Child(root, "FrontPoint", {0, 0, rig.NoseZ() + 0.05f}).transform();
+
+    GameObject& shadow = Child(root, "BlobShadow", {0, 0, -0.01f});
+    auto& blob = shadow.AddComponent<BlobShadow>();
+    blob.radius = 0.1f + s.half * 0.7f;
+    blob.opacity = 0.36f;
+    body.blobShadow = &shadow;
+
+    auto& animator = root.AddComponent<Animator>();
+    animator.SetController(BodyController(shape));
+    auto& gaze = root.AddComponent<HeadGaze>();
+    gaze.head = &head;
+    gaze.neck = bone("neck");
+    gaze.SetWeight(0.0f);
+}
+
+}  // namespace
+
+AnimatorControllerRef BodyController(int shape) {
+    static const std::array<AnimatorControllerRef, 12> controllers = [] {
+        std::array<AnimatorControllerRef, 12> out;
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = MakePetController(MakeRig(BodyShapes()[i]));
+        return out;
+    }();
+    if (shape < 0 || shape >= static_cast<int>(controllers.size())) return nullptr;
+    return controllers[static_cast<size_t>(shape)];
+}
+
+}  // namespace pets
+
+const std::vector<std::shared_ptr<const Prefab>>& PetBodyTemplates() {
+    static const std::vector<std::shared_ptr<const Prefab>> templates = [] {
+        std::vector<std::shared_ptr<const Prefab>> out;
+        for (int i = 0; i < static_cast<int>(pets::BodyShapes().size()); ++i) {
+            auto p = std::make_shared<Prefab>();
+            p->name = std::string(pets::BodyShapes()[static_cast<size_t>(i)].name);
+            p->build = [i](GameObject& root) { pets::BuildBody(root, i); };
+            out.push_back(std::move(p));
+        }
+        return out;
+    }();
+    return templates;
+}
+
+void RegisterPetContent() {
+    pets::RegisterCoatMaterials();
+    pets::RegisterWear();
+    for (const auto& body : PetBodyTemplates()) {
+        Resources::Register<Prefab>("CatBody/" + body->name, body);
+        Resources::Register<Prefab>("CatBody/Online_" + body->name, body);
+    }
+}
+
+}  // namespace purr
