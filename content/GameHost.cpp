@@ -6,6 +6,7 @@
 #include "content/Scenes.h"
 #include "content/sounds/Sounds.h"
 #include "content/items/Items.h"
+#include "content/pets/PetBodies.h"
 #include "content/stage/Stage.h"
 #include "core/ProcessState.h"
 #include "core/TransData.h"
@@ -31,6 +32,7 @@ GameHost::GameHost(platform::Clock& clock, GameOptions options)
     if (dynamic_cast<const platform::NullLegacyStore*>(&platform::Stores::Legacy()))
         platform::Stores::SetLegacy(legacy_.get());
     RegisterItemRecords();
+    RegisterPetContent();
     stage::RegisterStageTemplates();
 
     std::uint64_t seed = options.seed;
