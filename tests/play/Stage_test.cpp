@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/nav/NavSurface.h"
 #include "platform/render/Light.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/Stores.h"
@@ -19,6 +20,7 @@
 #include "play/CatCamParent.h"
 #include "play/CloudCtrl.h"
 #include "play/CloudGenerator.h"
+#include "play/ParticleEffect.h"
 #include "play/PlaceItemRefs.h"
 #include "play/SkyLight.h"
 #include "play/StageGenerator.h"
@@ -352,6 +354,29 @@ TEST_F(PetCameraTest, ZoomStopsAtItsBoundsAndNeverPassesTheLookPoint) {
     input.SetScriptedStick(Stick::Rotate, {0.0f, -1.0f});
     for (int i = 0; i < 600; ++i) e.Step(1.0f / 60.0f);
     EXPECT_FLOAT_EQ(pivot->roteuler.x, pivot->maxAngle);
+}
+
+// --- one-off effects ---
+
+TEST(ParticleEffectTest, AnEffectPlaysOnceAndTakesItsObjectAwayWhenItsParticlesAreGone) {
+    platform::ManualClock clock;
+    platform::Engine e(clock);
+    GameObject& o = e.CreateGameObject("StarBurst");
+    auto& ps = o.AddComponent<platform::ParticleEffect>();
+    ps.playOnAwake = false;
+    ps.duration = 0.5f;
+    ps.settings.lifetimeMin = ps.settings.lifetimeMax = 0.5f;
+    o.AddComponent<ParticleEffect>();
+    const auto alive = [&e] { return e.Find("StarBurst") != nullptr; };
+    e.Step(1.0f / 60.0f);
+    EXPECT_TRUE(ps.IsEmitting());
+    int frames = 1;
+    while (alive() && frames < 600) {
+        e.Step(1.0f / 60.0f);
+        ++frames;
+    }
+    EXPECT_FALSE(alive());
+    EXPECT_GE(frames, 30) << "not before the emission is over";
 }
 
 // --- the view switch and the zoom button ---
