@@ -11,6 +11,8 @@
 #include "content/stage/Stage.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavSurface.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderSettings.h"
@@ -20,6 +22,7 @@
 #include "play/CatCamParent.h"
 #include "play/CloudCtrl.h"
 #include "play/CloudGenerator.h"
+#include "play/GoatPanel.h"
 #include "play/ParticleEffect.h"
 #include "play/PlaceItemRefs.h"
 #include "play/SkyLight.h"
@@ -354,6 +357,31 @@ TEST_F(PetCameraTest, ZoomStopsAtItsBoundsAndNeverPassesTheLookPoint) {
     input.SetScriptedStick(Stick::Rotate, {0.0f, -1.0f});
     for (int i = 0; i < 600; ++i) e.Step(1.0f / 60.0f);
     EXPECT_FLOAT_EQ(pivot->roteuler.x, pivot->maxAngle);
+}
+
+// --- the goat panel ---
+
+TEST(GoatPanelTest, APushGoesAwayFromThePetWithinSixtyDegreesAndItsStrengthRange) {
+    platform::ManualClock clock;
+    platform::Engine e(clock, 3);
+    for (int i = 0; i < 20; ++i) {
+        GameObject& o = e.CreateGameObject("GoatPanel");
+        o.transform().SetPosition({0.0f, 5.0f + 2.0f * static_cast<float>(i), 0.0f});
+        o.AddComponent<platform::BoxCollider>().SetSize({0.3f, 0.4f, 0.02f});
+        auto& rb = o.AddComponent<platform::Rigidbody>();
+        rb.SetUseGravity(false);
+        auto& panel = o.AddComponent<GoatPanel>();
+        panel.pushPower_base = 0.6f;
+        e.Step(1.0f / 60.0f);
+        panel.Push(o.transform().Position() + glm::vec3(-1.0f, 0.0f, 0.0f));  // the pet stands to the left
+        e.Step(1.0f / 60.0f);
+        const glm::vec3 v = rb.Velocity();
+        const float speed = glm::length(v);
+        EXPECT_GE(speed * rb.Mass(), 0.6f / 1.5f - 1e-3f);
+        EXPECT_LE(speed * rb.Mass(), 0.6f * 1.5f + 1e-3f);
+        EXPECT_GE(v.x / speed, std::cos(glm::radians(60.0f)) - 1e-3f) << "away from the pet";
+        EXPECT_NEAR(v.y, 0.0f, 1e-3f);
+    }
 }
 
 // --- one-off effects ---
