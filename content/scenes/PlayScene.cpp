@@ -1,0 +1,250 @@
+#include "content/scenes/PlayScene.h"
+
+#include "content/models/Models.h"
+#include "content/models/Primitives.h"
+#include "content/pets/PetBodies.h"
+#include "content/screens/PlayScreen.h"
+#include "content/sounds/Sounds.h"
+#include "content/stage/Stage.h"
+#include "core/SystemManager.h"
+#include "core/TransMethod.h"
+#include "pet/CatAnim.h"
+#include "pet/CatGenerator.h"
+#include "pet/CatParameter.h"
+#include "pet/CatSetter_Play.h"
+#include "pet/UIinCat.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Widget.h"
+#include "platform/ui/WorldAnchor.h"
+#include "play/AssetContainer_Play.h"
+#include "play/CatCamParent.h"
+#include "play/CloudGenerator.h"
+#include "play/ControlsDialog.h"
+#include "play/LockOnManager.h"
+#include "play/PlaceItemRefs.h"
+#include "play/SkyLight.h"
+#include "play/StageGenerator.h"
+#include "play/SwitchCam.h"
+#include "play/UIinPlay.h"
+#include "play/ZoomBtn.h"
+#include "sound/GeneralSE.h"
+
+namespace purr::scenes {
+
+using namespace platform;
+
+namespace {
+
+void BuildHolder(GameObject& h) {
+    Engine& e = h.engine();
+    h.SetTag("Cat");
+    auto& box = h.AddComponent<BoxCollider>();  // the body the player's touches and rays meet
+    box.SetSize({0.18f, 0.2f, 0.34f});
+    box.SetCenter({0, 0.1f, 0});
+    auto& agent = h.AddComponent<NavAgent>();
+    agent.SetSpeed(0.5f);
+    agent.SetAngularSpeed(240.0f);
+    agent.SetStoppingDistance(0.05f);
+    h.AddComponent<CatSetter_Play>();
+    h.AddComponent<CatParameter>();
+    h.AddComponent<CatAnim>();
+
+    GameObject& vision = e.CreateGameObject("CatVision", &h.transform());
+    vision.SetTag("CatVision");
+    auto& sight = vision.AddComponent<SphereCollider>();
+    sight.SetRadius(0.6f);
+    sight.SetTrigger(true);
+    vision.transform().SetLocalPosition({0, 0.12f, 0.25f});
+
+    GameObject& plate = e.CreateGameObject("UIinCat", &h.transform());
+    auto& anchor = plate.AddComponent<WorldAnchor>();
+    anchor.target = &h;
+    anchor.worldOffset = {0, 0.34f, 0};
+    auto& back = plate.AddComponent<Panel>();
+    back.rect.size = {190, 50};
+    back.rect.pivot = {0.5f, 1.0f};
+    back.cornerRadius = 25;
+    back.shadow = false;
+    back.color = Color{0.18f, 0.14f, 0.13f, 0.55f};
+    back.blocksPointer = false;
+    GameObject& nameObject = e.CreateGameObject("nameTxt", &plate.transform());
+    auto& name = nameObject.AddComponent<Label>();
+    name.rect = RectLayout::Fill();
+    name.fontSize = 26;
+    name.bold = true;
+    name.color = ui_colors::kWhite;
+    plate.AddComponent<UIinCat>().nameTxt = &name;
+}
+
+}  // namespace
+
+std::shared_ptr<const Prefab> PetHolderTemplate() {
+    static const auto holder = std::make_shared<const Prefab>(Prefab{"CatHolder", BuildHolder});
+    return holder;
+}
+
+namespace {
+
+// The person the player is: the first-person camera at eye height, the figure for the pet camera.
+Camera& AddPlayer(Engine& e, AssetContainer_Play& assets) {
+    GameObject& player = e.CreateGameObject("Player");
+    player.transform().SetPosition({0.0f, 0.0f, -2.3f});
+    InstantiateModel(e, stage::PlayerFigure(), &player.transform(), "Figure");
+    GameObject& cam = e.CreateGameObject("Main Camera", &player.transform());
+    cam.SetTag("MainCamera");
+    auto& camera = cam.AddComponent<Camera>();
+    camera.fieldOfView = 52.0f;
+    cam.AddComponent<AudioListener>();
+    // In front of the face, so the figure's own head never fills the view.
+    cam.transform().SetLocalPosition({0.0f, 1.42f, 0.16f});
+    cam.transform().LookAt({0.0f, 0.3f, 1.7f});
+    assets.player = &player;
+    assets.playerCam = &camera;
+    return camera;
+}
+
+// The orbit rig round the locked pet: pivot, camera on its arm, the point it zooms toward.
+CatCamParent& AddCatCam(Engine& e, AssetContainer_Play& assets, LockOnManager& lockOn) {
+    GameObject& rig = e.CreateGameObject("CatCamParent");
+    auto& parent = rig.AddComponent<CatCamParent>();
+    parent.lockOnManagerScript = &lockOn;
+    GameObject& look = e.CreateGameObject("LookPoint", &rig.transform());
+    look.transform().SetLocalPosition({0.0f, 0.1f, 0.0f});
+    GameObject& cam = e.CreateGameObject("CatCam", &rig.transform());
+    auto& camera = cam.AddComponent<Camera>();
+    camera.fieldOfView = 45.0f;
+    camera.depth = 1;  // over the player's view while it is on
+    cam.AddComponent<AudioListener>().SetEnabled(false);
+    cam.transform().SetLocalPosition({0.0f, 0.16f, -0.95f});
+    cam.transform().SetLocalEulerAngles({4.0f, 0.0f, 0.0f});
+    parent.cam = &cam;
+    parent.lookPoint = &look.transform();
+    rig.SetActive(false);
+    assets.catCam = &camera;
+    return parent;
+}
+
+GameObject& AddRoundButton(Engine& e, GameObject& parent, const std::string& name, glm::vec2 offset,
+                           Button*& out) {
+    GameObject& o = e.CreateGameObject(name, &parent.transform());
+    auto& b = o.AddComponent<Button>();
+    b.rect = RectLayout::At({1.0f, 0.0f}, {120, 120}, offset);
+    b.cornerRadius = 60;
+    b.color = Color{1.0f, 0.97f, 0.92f, 0.95f};
+    out = &b;
+    return o;
+}
+
+GameObject& AddIcon(Engine& e, GameObject& button, const std::string& name, const std::string& glyph,
+                    Color color = ui_colors::kBrown) {
+    GameObject& o = e.CreateGameObject(name, &button.transform());
+    auto& l = o.AddComponent<Label>();
+    l.text = glyph;
+    l.fontSize = 54;
+    l.bold = true;
+    l.rect = RectLayout::Fill();
+    l.color = color;
+    l.interactable = false;
+    l.blocksPointer = false;
+    return o;
+}
+
+// The view button, and in the pet view the zoom button and its stick, down the right edge.
+void AddCameraControls(Engine& e, SwitchCam& switchCam, CatCamParent& catCam) {
+    GameObject& root = e.CreateGameObject("CameraControls");
+    Button* viewButton = nullptr;
+    GameObject& view = AddRoundButton(e, root, "SwitchBtn", {-36, 200}, viewButton);
+    viewButton->onClick = [&switchCam] { switchCam.SwitchBtn(); };
+    switchCam.manIcon = &AddIcon(e, view, "manIcon", "\u263A");
+    switchCam.camIcon = &AddIcon(e, view, "camIcon", "\u25C9");
+    switchCam.camIcon->SetActive(false);
+
+    Button* zoomButton = nullptr;
+    GameObject& zoom = AddRoundButton(e, root, "ZoomBtn", {-36, 340}, zoomButton);
+    auto& zoomBtn = zoom.AddComponent<ZoomBtn>();
+    zoomBtn.button = zoomButton;
+    zoomButton->onClick = [&zoomBtn] { zoomBtn.OnClick(); };
+    zoomBtn.zoomIcon = &AddIcon(e, zoom, "zoomIcon", "+");
+    zoomBtn.closeIcon = &AddIcon(e, zoom, "closeIcon", "\u00D7", ui_colors::kWhite);
+    zoomBtn.closeIcon->SetActive(false);
+
+    GameObject& stick = e.CreateGameObject("zoomStick", &root.transform());
+    auto& joystick = stick.AddComponent<Joystick>();
+    joystick.drives = Stick::Zoom;
+    joystick.rect = RectLayout::At({1.0f, 1.0f}, {300, 300}, {-180, -24});
+    joystick.radius = 110.0f;
+    stick.SetActive(false);
+    zoomBtn.zoomStick = &stick;
+    catCam.zoomStick = &stick;
+    switchCam.zoomBtn = &zoom;
+    zoom.SetActive(false);
+}
+
+}  // namespace
+
+void BuildPlayScene(Engine& e) {
+    e.CreateGameObject("SystemManager").AddComponent<SystemManager>();
+    RenderSettings& look = RenderSettings::Of(e);
+    look.sky = SkyMaterial::Day();
+    look.shadowDistance = 9.0f;
+    // Indoors the walls take little of the sun; a brighter fill keeps the room cosy.
+    if (!TransMethod::IsInYard()) look.ambient = Color{0.64f, 0.6f, 0.56f, 1.0f};
+
+    GameObject& shared = e.CreateGameObject("AssetContainer_Play");
+    auto& assets = shared.AddComponent<AssetContainer_Play>();
+    assets.catBodies = PetBodyTemplates();
+    auto& refs = e.CreateGameObject("PlaceItemRefs").AddComponent<PlaceItemRefs>();
+    assets.placeItemRefs = &refs;
+    auto& lockOn = e.CreateGameObject("LockOnManager").AddComponent<LockOnManager>();
+
+    Camera& playerCam = AddPlayer(e, assets);
+    CatCamParent& catCam = AddCatCam(e, assets, lockOn);
+
+    GameObject& sun = e.CreateGameObject("Directional Light");
+    auto& light = sun.AddComponent<Light>();
+    auto& sky = e.CreateGameObject("SkyLight").AddComponent<SkyLight>();
+    sky.dirLight = &light;
+    sky.nightSkybox = stage::NightSky();
+
+    // Clouds come in from the left far beyond the fence (x and z scale alike, so a turned cloud
+    // keeps its shape under the generator).
+    GameObject& cloudHolder = e.CreateGameObject("CloudGenerator");
+    cloudHolder.transform().SetPosition({-26.0f, 4.6f, 30.0f});
+    cloudHolder.transform().SetLocalScale({16.0f, 2.4f, 16.0f});
+    auto& clouds = cloudHolder.AddComponent<CloudGenerator>();
+    clouds.clouds = stage::CloudTemplates();
+    clouds.interval = 14.0f;
+
+    GameObject& generatorObject = e.CreateGameObject("CatGenerator");
+    generatorObject.transform().SetPosition({0.0f, 0.0f, 0.3f});
+    auto& generator = generatorObject.AddComponent<CatGenerator>();
+    generator.assetContainer_Play = &assets;
+    generator.lockOnManager = &lockOn;
+    generator.holderTemplate = PetHolderTemplate();
+    assets.catGenerator = &generator;
+
+    auto& switchCam = e.CreateGameObject("SwitchCam").AddComponent<SwitchCam>();
+    switchCam.catCam = &catCam.gameObject();
+    switchCam.playerCam = &playerCam.gameObject();
+    AddCameraControls(e, switchCam, catCam);
+    assets.generalSE = &e.CreateGameObject("GeneralSE").AddComponent<GeneralSE>();
+    sounds::Author(*assets.generalSE);
+    switchCam.generalSE = assets.generalSE;
+    UIinPlay& screen = screens::BuildPlayScreen(e, assets);
+    switchCam.controlsDialog = screen.controlsDialog;
+
+    auto& stageGenerator = e.CreateGameObject("StageGenerator").AddComponent<StageGenerator>();
+    stageGenerator.placeItemRefs = &refs;
+    stageGenerator.catGenerator = &generator;
+}
+
+}  // namespace purr::scenes
