@@ -316,7 +316,7 @@ struct UiPainter::Impl {
             b.fontSize > 0 ? static_cast<float>(b.fontSize) * scale : std::clamp(face.Size().y / scale * 0.42f, 20.0f, 44.0f) * scale;
         UiRect textBox = face;
         if (b.icon) {
-            const float side = face.Size().y * 0.64f;
+            const float side = face.Size().y * (b.label.empty() ? 0.84f : 0.64f);  // alone, a picture fills the button
             const float x = b.label.empty() ? face.Center().x - side * 0.5f : face.min.x + face.Size().y * 0.3f;
             const glm::vec2 iconMin(x, face.Center().y - side * 0.5f);
             dl.AddImage(reinterpret_cast<ImTextureID>(renderer.UiTexture(*b.icon)), V(iconMin),
