@@ -3,6 +3,8 @@
 #include <string>
 
 #include "content/RenderTestScene.h"
+#include "content/scenes/MakingScene.h"
+#include "content/scenes/PlayScene.h"
 #include "core/LoadingPanel.h"
 #include "core/Loading.h"
 #include "core/LocalizeGeneral.h"
@@ -104,8 +106,8 @@ void BuildPlaceholder(Engine& e, const std::string& name, bool withTransitToPlay
 void RegisterScenes(SceneManager& scenes) {
     RegisterRenderTestScene(scenes);
     scenes.Register(TransData::loadScene, BuildLoad);
-    scenes.Register(TransData::makingScene, [](Engine& e) { BuildPlaceholder(e, TransData::makingScene, true); });
-    scenes.Register(TransData::playScene, [](Engine& e) { BuildPlaceholder(e, TransData::playScene, false); });
+    scenes.Register(TransData::makingScene, scenes::BuildMaking);
+    scenes.Register(TransData::playScene, scenes::BuildPlayScene);
     for (const std::string* name : {&TransData::buyScene, &TransData::editScene, &TransData::locationEditScene,
                                     &TransData::missionScene, &TransData::onlineScene}) {
         const std::string sceneName = *name;
