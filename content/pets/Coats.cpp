@@ -82,14 +82,16 @@ float TabbyStripes(const Spot& s) {
             const float spine = 1.0f - Smooth(0.06f, 0.1f, s.down());
             return std::max(stripes, spine);
         }
-        case CoatRegion::Leg: return band(s.b * 4.0f + 0.3f, 0.4f) * Smooth(0.12f, 0.2f, s.b);
+        case CoatRegion::Leg: return band(s.b * 4.0f + 0.3f, 0.4f) * Smooth(0.12f, 0.2f, s.b) * (1.0f - Smooth(0.62f, 0.7f, s.b));
         case CoatRegion::Tail: return std::max(band(s.b * 5.0f, 0.5f), Smooth(0.84f, 0.9f, s.b));
         case CoatRegion::Head: {
             const float across = std::abs(s.a - 0.5f);
             const float forehead = band(s.a * 22.0f, 0.4f) * Smooth(0.62f, 0.7f, s.b) * (1.0f - Smooth(0.07f, 0.1f, across));
             const float cheeks = band(s.b * 9.0f, 0.35f) * Smooth(0.12f, 0.16f, across) * (1.0f - Smooth(0.24f, 0.3f, across)) *
                                  Smooth(0.3f, 0.36f, s.b) * (1.0f - Smooth(0.56f, 0.6f, s.b));
-            const float crown = band(s.a * 10.0f + 0.5f, 0.45f) * Smooth(0.78f, 0.84f, s.b) * Smooth(0.1f, 0.14f, across);
+            // Lines back over the crown, stopping short of the top so they never meet in a star.
+            const float crown = band(s.a * 10.0f + 0.5f, 0.45f) * Smooth(0.74f, 0.8f, s.b) * (1.0f - Smooth(0.88f, 0.92f, s.b)) *
+                                Smooth(0.1f, 0.14f, across) * (1.0f - Smooth(0.3f, 0.36f, across));
             return std::max({forehead, cheeks, crown});
         }
         case CoatRegion::Chest: return band(s.b * 3.2f + 0.2f, 0.3f) * Smooth(0.3f, 0.4f, s.b);
@@ -112,7 +114,7 @@ float ClassicSwirls(const Spot& s) {
                                    (1.0f - Smooth(0.55f, 0.7f, s.down()));
             return std::max({swirl, lines, shoulder});
         }
-        case CoatRegion::Leg: return ring(s.b, 4.5f, 0.4f) * Smooth(0.15f, 0.22f, s.b);
+        case CoatRegion::Leg: return ring(s.b, 4.5f, 0.4f) * Smooth(0.15f, 0.22f, s.b) * (1.0f - Smooth(0.62f, 0.7f, s.b));
         case CoatRegion::Tail: return std::max(ring(s.b, 6.0f, 0.5f), Smooth(0.82f, 0.88f, s.b));
         default: return TabbyStripes(s);
     }

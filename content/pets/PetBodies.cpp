@@ -225,12 +225,13 @@ void BuildEars(BodyBuilder& b, const Rig& rig) {
                 break;
             }
             case Ears::Folded: {
-                at.y -= 0.06f * s.head;
-                at.x *= 0.92f;
-                rest = {72, 0, -side * 22};
+                // Small ears folded forward, lying like caps on the top of a round head.
+                at.x *= 0.78f;
+                at.y += 0.04f * s.head;
+                rest = {64, 0, -side * 26};
                 b.Bone(ear, "head", at, rest);
-                b.Fur(ear + "_fur", ear, models::Cone(0.022f * k, 0.026f * k, 12), ear, mapFor(0.026f, 0.044f), {0, -0.004f, 0}, {},
-                      {1, 1, 0.5f});
+                b.Fur(ear + "_fur", ear, models::Cone(0.028f * k, 0.03f * k, 12), ear, mapFor(0.03f, 0.056f), {0, -0.006f, 0}, {},
+                      {1, 1, 0.55f});
                 break;
             }
             case Ears::SmallRound: {

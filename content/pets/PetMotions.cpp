@@ -180,12 +180,12 @@ public:
     Pose Sleep() const {
         Pose p;
         Body(p, 0, {0, lieDy_ - 0.003f, 0.006f}, 0, 8);
-        p.Rot("chest", {0, 22, 0});
+        p.Rot("chest", {0, 12, 0});
         Leg(p, "FL", -86, -150, 0, -6);
         Leg(p, "FR", -86, -150, 0, 6);
         Leg(p, "BL", -84, 100, 0, 22);
         Leg(p, "BR", -84, 100, 0, 22);
-        Head(p, 24, 0, 46, 20, 0.5f);
+        Head(p, 30, 0, 26, 16, 0.5f);  // chin down on the paws, turned a little towards the tail
         Tail(p, 4, 0, 0, 0, {-58, -58, -46});
         Ears(p, 14, 10);
         Eyes(p, true);
@@ -534,8 +534,9 @@ PoseClipRef Hang(const Poser& ps, const std::string& name) {
         const glm::vec3 d = spine0 - pivot;
         const glm::vec3 turned(d.x, d.y * std::cos(s) - d.z * std::sin(s), d.y * std::sin(s) + d.z * std::cos(s));
         ps.Body(p, a + swing, pivot + turned - rest);
-        Poser::Leg(p, "FL", -176, -178, a + swing, -4);
-        Poser::Leg(p, "FR", -176, -178, a + swing, -4);
+        // Arms up either side of the head, not in front of the face.
+        Poser::Leg(p, "FL", -176, -178, a + swing, 26);
+        Poser::Leg(p, "FR", -176, -178, a + swing, 26);
         Poser::Leg(p, "BL", 4 - swing * 0.5f, 14 - swing * 0.6f, a + swing, 6);
         Poser::Leg(p, "BR", 4 - swing * 0.5f, 14 - swing * 0.6f, a + swing, 6);
         Poser::Head(p, 6, a + swing, 0, 0, 0.5f);

@@ -110,7 +110,7 @@ GameObject& Seat(Engine& e, const Sitter& s, float scale = 1.0f) {
     if (std::string_view(s.motion) != CatAnim::STAND) anim->SetTrigger(s.motion);
     anim->Evaluate(0.0f);
     anim->Evaluate(0.7f + s.into);
-    if (s.caption) Caption(e, pet, s.caption, 0.27f * scale);
+    if (s.caption) Caption(e, pet, s.caption, 0.25f * scale);
     return pet;
 }
 
@@ -148,24 +148,27 @@ void BuildGallery(Engine& e) {
 void BuildMotions(Engine& e) {
     const std::vector<std::string> cat = {CatAnim::SIT, CatAnim::SLEEP, CatAnim::WASH, CatAnim::WALK, CatAnim::CHODAI_DIRECT};
     const std::vector<std::string> dog = {CatAnim::STAND_CRY, CatAnim::LIE, CatAnim::RUN, CatAnim::PAW_LOOP, CatAnim::ERECT};
-    BuildPetLineup(e, {{1, 2, cat}, {9, 1, dog}}, -35.0f);
+    // The dogs start later, so that the cry is caught with the mouth open.
+    BuildPetLineup(e, {{1, 2, cat, 0.3f}, {9, 1, dog, -0.62f}}, -35.0f);
 }
 
 }  // namespace
 
 void BuildPetLineup(Engine& e, const std::vector<PetRow>& rows, float yaw) {
     const std::size_t across = rows.empty() ? 1 : rows.front().motions.size();
-    const float gap = 0.44f;
+    const float gap = 0.42f, rowGap = 0.7f;
     const float width = gap * static_cast<float>(across - 1);
-    const float depth = 0.6f * static_cast<float>(rows.size() - 1);
-    // Close enough that the row fills the picture: about 0.55 of the distance shows on each side.
-    const float dist = std::max(0.9f, (width * 0.5f + 0.3f) / 0.55f) + depth * 0.6f;
-    Stage(e, {0, dist * 0.36f + 0.12f, depth * 0.5f + dist}, {0, 0.1f, depth * 0.05f}, 36.0f, std::max(1.6f, width * 0.75f + 0.5f));
+    const float depth = rowGap * static_cast<float>(rows.size() - 1);
+    // Close enough that the row fills the picture, high enough that the back row shows over the front.
+    const float dist = std::max(0.9f, (width * 0.5f + 0.3f) / 0.55f);
+    const float rise = rows.size() > 1 ? 0.62f : 0.36f;
+    Stage(e, {0, dist * rise + 0.12f, depth * 0.5f + dist * (rows.size() > 1 ? 0.78f : 1.0f)}, {0, 0.1f, -depth * 0.3f}, 36.0f,
+          std::max(1.6f, width * 0.75f + 0.5f));
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t i = 0; i < rows[r].motions.size(); ++i) {
             // Screen left to right runs along -x for this camera.
             const float x = width * 0.5f - gap * static_cast<float>(i);
-            Sitter s{rows[r].shape, rows[r].hair, {x, 0, depth * 0.5f - 0.6f * static_cast<float>(r)}, yaw, rows[r].motions[i].c_str(),
+            Sitter s{rows[r].shape, rows[r].hair, {x, 0, depth * 0.5f - rowGap * static_cast<float>(r)}, yaw, rows[r].motions[i].c_str(),
                      r % 2 == 0 ? 0 : 1};
             s.caption = s.motion;
             s.into = rows[r].into;

@@ -771,21 +771,26 @@ Model WingsModel(std::string_view name) {
     const bool gold = rest == "Gold";
     const float size = feathers >= 10 ? 1.35f : feathers >= 8 ? 1.15f : 0.95f;
     Kit k(name);
+    const float span = 0.07f * size;  // length of the wing's arm, from the shoulder out
     for (float s : {-1.0f, 1.0f}) {
-        k.Bone(s < 0 ? "wing_L" : "wing_R", {s * 0.012f, 0.006f, -0.004f}, {0, s * 28, s * -12});
-        // The arm of the wing, then the feathers fanned below it, longest at the tip.
-        k.Part(models::Sphere(0.016f * size, 12, 8), light, {s * 0.024f * size, 0.014f * size, 0}, {0, 0, s * -30}, {1.6f, 0.7f, 0.35f},
-               gold ? Shiny() : nullptr);
+        // Each wing leaves the back upwards and outwards, swept a little back; the flap turns it about z.
+        k.Bone(s < 0 ? "wing_L" : "wing_R", {s * 0.01f, 0.004f, -0.006f}, {0, -s * 18, s * 28});
+        k.Part(models::Capsule(0.007f * size, span, 10, 3), light, {s * span * 0.5f, 0, 0}, {0, 0, 90}, {1, 1, 0.6f}, gold ? Shiny() : nullptr);
         const int n = std::max(3, feathers);
         for (int i = 0; i < n; ++i) {
             const float f = static_cast<float>(i) / static_cast<float>(n - 1);
-            const float len = (0.022f + 0.03f * f) * size;
-            const float angle = 55.0f - 75.0f * f;  // from drooping near the body to reaching up at the tip
-            const float x = s * (0.006f + 0.045f * f) * size;
-            const glm::vec4 c = glm::mix(dark, light, 0.35f + 0.65f * (i % 2 ? f : 1.0f - f * 0.5f));
-            k.Part(models::Sphere(0.01f, 10, 6), c, {x + s * std::sin(glm::radians(angle)) * 0.0f, 0.012f * size - len * 0.35f, -0.002f * f},
-                   {0, 0, s * angle}, {0.42f * size, len / 0.02f, 0.16f}, gold ? Shiny() : nullptr);
+            const float len = (0.028f + 0.03f * f) * size;
+            // Hanging from the arm, fanning outwards towards the tip.
+            const float out = 8.0f + 42.0f * f;
+            const float x = s * span * (0.12f + 0.88f * f);
+            const glm::vec3 dir(s * std::sin(glm::radians(out)), -std::cos(glm::radians(out)), 0);
+            const glm::vec4 c = glm::mix(dark, light, i % 2 ? 0.55f : 1.0f);
+            k.Part(models::Sphere(0.01f, 10, 6), c, glm::vec3(x, 0, -0.001f * static_cast<float>(i % 2)) + dir * (len * 0.5f),
+                   {0, 0, s * out}, {1.15f * size, len / 0.02f, 0.2f}, gold ? Shiny() : nullptr);
         }
+        // The soft coverts over the feathers' roots make it one wing.
+        k.Part(models::Sphere(0.01f, 14, 8), light, {s * span * 0.52f, -0.009f * size, 0.001f}, {0, 0, s * 6},
+               {span * 0.56f / 0.01f, 1.5f * size, 0.32f}, gold ? Shiny() : nullptr);
     }
     return k.Build();
 }
