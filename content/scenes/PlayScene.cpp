@@ -12,6 +12,7 @@
 #include "pet/CatGenerator.h"
 #include "pet/CatParameter.h"
 #include "pet/CatSetter_Play.h"
+#include "pet/TimeManager.h"
 #include "pet/UIinCat.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/nav/NavAgent.h"
@@ -65,24 +66,44 @@ void BuildHolder(GameObject& h) {
     sight.SetTrigger(true);
     vision.transform().SetLocalPosition({0, 0.12f, 0.25f});
 
-    GameObject& plate = e.CreateGameObject("UIinCat", &h.transform());
+    // The plates hang under one root made before the play screen, so open dialogs cover them.
+    GameObject* plates = e.Find("PetPlates");
+    GameObject& plate = e.CreateGameObject("UIinCat", plates ? &plates->transform() : &h.transform());
     auto& anchor = plate.AddComponent<WorldAnchor>();
     anchor.target = &h;
     anchor.worldOffset = {0, 0.34f, 0};
     auto& back = plate.AddComponent<Panel>();
-    back.rect.size = {190, 50};
+    back.rect.size = {230, 84};
     back.rect.pivot = {0.5f, 1.0f};
-    back.cornerRadius = 25;
+    back.cornerRadius = 22;
     back.shadow = false;
     back.color = Color{0.18f, 0.14f, 0.13f, 0.55f};
     back.blocksPointer = false;
-    GameObject& nameObject = e.CreateGameObject("nameTxt", &plate.transform());
-    auto& name = nameObject.AddComponent<Label>();
-    name.rect = RectLayout::Fill();
-    name.fontSize = 26;
-    name.bold = true;
-    name.color = ui_colors::kWhite;
-    plate.AddComponent<UIinCat>().nameTxt = &name;
+    auto& ui = plate.AddComponent<UIinCat>();
+    auto label = [&](const char* name, RectLayout rect, int size) -> Label& {
+        auto& l = e.CreateGameObject(name, &plate.transform()).AddComponent<Label>();
+        l.rect = rect;
+        l.fontSize = size;
+        l.bold = true;
+        l.color = ui_colors::kWhite;
+        return l;
+    };
+    ui.levelTxt = &label("levelTxt", RectLayout::At({0.0f, 0.0f}, {64, 32}, {8, 6}), 20);
+    ui.nameTxt = &label("nameTxt", RectLayout::At({0.5f, 0.0f}, {120, 34}, {6, 4}), 24);
+    ui.sexTxt = &label("sexTxt", RectLayout::At({1.0f, 0.0f}, {30, 34}, {-8, 4}), 24);
+    auto bar = [&](const char* name, float y, float max, Color fill) -> Slider& {
+        auto& s = e.CreateGameObject(name, &plate.transform()).AddComponent<Slider>();
+        s.rect = RectLayout::At({0.5f, 0.0f}, {206, 10}, {0, y});
+        s.maxValue = max;
+        s.fillColor = fill;
+        s.interactable = false;
+        s.blocksPointer = false;
+        return s;
+    };
+    ui.stomachSlider = &bar("stomachSlider", 42, 100, Color{1.0f, 0.66f, 0.25f, 1.0f});
+    ui.emotionSlider = &bar("emotionSlider", 56, 100, Color{0.93f, 0.35f, 0.55f, 1.0f});
+    ui.expSlider = &bar("expSlider", 70, 1, ui_colors::kTeal);
+    h.GetComponent<CatSetter_Play>()->uiInCat = &ui;
 }
 
 }  // namespace
@@ -239,6 +260,8 @@ void BuildPlayScene(Engine& e) {
     assets.generalSE = &e.CreateGameObject("GeneralSE").AddComponent<GeneralSE>();
     sounds::Author(*assets.generalSE);
     switchCam.generalSE = assets.generalSE;
+    e.CreateGameObject("PetPlates");  // before the screen: the pets' plates draw under its dialogs
+    e.CreateGameObject("TimeManager").AddComponent<TimeManager>().catGenerator = &generator;
     UIinPlay& screen = screens::BuildPlayScreen(e, assets);
     switchCam.controlsDialog = screen.controlsDialog;
 

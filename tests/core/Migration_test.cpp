@@ -44,7 +44,8 @@ class MigrationTest : public ::testing::Test {
             Legacy("General?tag=Coin", 4500),
             Legacy("General?tag=LastCatIndex", 2),
             Legacy("General?tag=LockedCatIndex", 1),
-            Legacy("General?tag=Time", {{"datetime", "2026-12-20T10:00:00Z"}}),
+            // Half a minute before the sim's clock: copied, and too recent for the pets to have got hungry.
+            Legacy("General?tag=Time", {{"datetime", "2026-12-22T08:59:30Z"}}),
             Legacy("Mission?tag=Col_F", 3),
             Legacy("BuyHat?tag=7", true),
             Legacy("BuyVoice?tag=4", true),
@@ -94,7 +95,7 @@ TEST_F(MigrationTest, OldSaveConvertsAtFirstBootThenNeverAgain) {
     EXPECT_EQ(d["prefs"]["CAT_INDEX_LAST"], 2);
     EXPECT_EQ(d["prefs"]["CAT_INDEX_LOCKED"], 1);
     const json& files = d["files"];
-    EXPECT_EQ(files["General.kv3"]["Time"], "2026-12-20T10:00:00Z");
+    EXPECT_EQ(files["General.kv3"]["Time"], "2026-12-22T08:59:30Z");
     EXPECT_EQ(files["Mission.kv3"]["Col_F"], 3);
     EXPECT_EQ(files["HaveHat.kv3"]["7"], true);
     EXPECT_EQ(files["HaveHat.kv3"].size(), 1u) << "only the hat bought";
