@@ -439,15 +439,16 @@ void AddCollar(CatBody& body, Transform& neck, const Rig& rig) {
 }
 
 void AddExclamation(CatBody& body, GameObject& root, const Rig& rig) {
-    const float top = rig.HeadY() + rig.shape.head + 0.085f;
+    const float top = rig.HeadY() + rig.shape.head + 0.1f;
     GameObject& sign = Child(root, "Exclamation", {0, top, rig.HeadZ()});
     auto red = MakeMaterial(ColorFromHex("#FF5236"));
     red->gloss = 0.5f;
     red->name = "Exclamation";
-    GameObject& bar = Child(sign, "Bar", {0, 0.018f, 0});
-    Draw(bar, models::Capsule(0.0075f, 0.042f, 12, 4), red, false).gameObject().transform().SetLocalScale({1, 1, 0.8f});
-    GameObject& dot = Child(sign, "Dot", {0, -0.017f, 0});
-    Draw(dot, models::Sphere(0.0085f, 12, 8), red, false);
+    // Big enough to read over a grown pet from the player's height.
+    GameObject& bar = Child(sign, "Bar", {0, 0.028f, 0});
+    Draw(bar, models::Capsule(0.011f, 0.064f, 12, 4), red, false).gameObject().transform().SetLocalScale({1, 1, 0.8f});
+    GameObject& dot = Child(sign, "Dot", {0, -0.024f, 0});
+    Draw(dot, models::Sphere(0.0125f, 12, 8), red, false);
     sign.SetActive(false);
     body.exclamation = &sign;
 }

@@ -12,6 +12,7 @@
 #include "pet/CatAnim.h"
 #include "pet/CatBody.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/HeadGaze.h"
 #include "tests/content/pets/PetFixture.h"
 
 namespace purr::testing {
@@ -288,6 +289,19 @@ TEST_F(PetFixture, KneadingPressesThePawsInTurn) {
     }
     EXPECT_GT(*std::max_element(lead.begin(), lead.end()), 0.005f);
     EXPECT_LT(*std::min_element(lead.begin(), lead.end()), -0.005f);
+}
+
+TEST_F(PetFixture, TheHeadTurnsTowardsWhatThePetLooksAt) {
+    GameObject& pet = Spawn(1);
+    auto* gaze = pet.GetComponent<platform::HeadGaze>();
+    ASSERT_NE(gaze, nullptr);
+    Run(0.5f);
+    Transform& head = Bone(pet, "head");
+    EXPECT_LT(std::abs(Dir(head, {0, 0, 1}).x), 0.15f) << "looking ahead at rest";
+    gaze->targetPoint = head.Position() + glm::vec3(0.5f, 0, 0.1f);
+    gaze->SetWeight(1.0f);
+    Run(0.5f);
+    EXPECT_GT(Dir(head, {0, 0, 1}).x, 0.5f) << "turned to the side";
 }
 
 TEST_F(PetFixture, WingsFlapOnTheirTriggerAndFoldOnStop) {
