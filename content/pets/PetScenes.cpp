@@ -115,21 +115,21 @@ GameObject& Seat(Engine& e, const Sitter& s, float scale = 1.0f) {
 }
 
 void BuildGallery(Engine& e) {
-    Stage(e, {0, 0.8f, 2.45f}, {0, 0.09f, 0.04f}, 36.0f, 1.7f);
+    Stage(e, {0, 0.66f, 2.0f}, {0, 0.1f, 0.02f}, 39.0f, 1.5f);
     // Cats in front, dogs behind and between them, all turned to show their profiles.
     const std::vector<Sitter> pets = {
-        {0, 7, {-0.95f, 0, 0.36f}, 30, CatAnim::SIT, 7, -1, -1, -1, 0.4f},
-        {1, 2, {-0.57f, 0, 0.4f}, 34, CatAnim::STAND, 0, -1, -1, -1, 1.1f},
-        {2, 1, {-0.19f, 0, 0.42f}, 30, CatAnim::STAND, 1, -1, -1, -1, 2.0f},
-        {3, 9, {0.19f, 0, 0.42f}, 26, CatAnim::SIT, -1, -1, -1, -1, 0.2f},
-        {4, 4, {0.57f, 0, 0.4f}, 30, CatAnim::SIT, 12, -1, -1, -1, 1.7f},
-        {5, 6, {0.95f, 0, 0.36f}, 28, CatAnim::STAND, 5, -1, -1, -1, 2.6f},
-        {6, 3, {-1.03f, 0, -0.12f}, 34, CatAnim::STAND, 2, -1, -1, -1, 1.3f},
-        {7, 0, {-0.63f, 0, -0.08f}, 34, CatAnim::SIT, 1, -1, -1, -1, 0.6f},
-        {8, 2, {-0.22f, 0, -0.06f}, 34, CatAnim::STAND, 4, -1, -1, -1, 2.2f},
-        {9, 1, {0.22f, 0, -0.06f}, 34, CatAnim::STAND, 0, -1, -1, -1, 0.9f},
-        {10, 2, {0.63f, 0, -0.08f}, 34, CatAnim::SIT, 11, -1, -1, -1, 1.5f},
-        {11, 4, {1.03f, 0, -0.12f}, 34, CatAnim::STAND, 6, -1, -1, -1, 0.3f},
+        {0, 7, {-0.86f, 0, 0.34f}, 30, CatAnim::SIT, 7, -1, -1, -1, 0.4f},
+        {1, 2, {-0.52f, 0, 0.38f}, 34, CatAnim::STAND, 0, -1, -1, -1, 1.1f},
+        {2, 1, {-0.17f, 0, 0.4f}, 30, CatAnim::STAND, 1, -1, -1, -1, 2.0f},
+        {3, 9, {0.17f, 0, 0.4f}, 26, CatAnim::SIT, -1, -1, -1, -1, 0.2f},
+        {4, 4, {0.52f, 0, 0.38f}, 30, CatAnim::SIT, 12, -1, -1, -1, 1.7f},
+        {5, 6, {0.86f, 0, 0.34f}, 28, CatAnim::STAND, 5, -1, -1, -1, 2.6f},
+        {6, 3, {-0.93f, 0, -0.1f}, 34, CatAnim::STAND, 2, -1, -1, -1, 1.3f},
+        {7, 0, {-0.57f, 0, -0.06f}, 34, CatAnim::SIT, 1, -1, -1, -1, 0.6f},
+        {8, 2, {-0.2f, 0, -0.04f}, 34, CatAnim::STAND, 4, -1, -1, -1, 2.2f},
+        {9, 1, {0.2f, 0, -0.04f}, 34, CatAnim::STAND, 0, -1, -1, -1, 0.9f},
+        {10, 2, {0.57f, 0, -0.06f}, 34, CatAnim::SIT, 11, -1, -1, -1, 1.5f},
+        {11, 4, {0.93f, 0, -0.1f}, 34, CatAnim::STAND, 6, -1, -1, -1, 0.3f},
     };
     for (Sitter s : pets) {
         // Shape 0 on the left: for this camera that is +x.
@@ -138,11 +138,11 @@ void BuildGallery(Engine& e) {
     }
 
     GameObject& ball = InstantiateModel(e, models::RubberBall(Hex("#E53935"), 0.035f), nullptr, "Ball");
-    ball.transform().SetPosition({0.36f, 0, 0.7f});
+    ball.transform().SetPosition({0.34f, 0, 0.66f});
     GameObject& beach = InstantiateModel(e, models::BeachBall(0.055f), nullptr, "BeachBall");
-    beach.transform().SetPosition({-0.62f, 0, 0.7f});
+    beach.transform().SetPosition({-0.6f, 0, 0.66f});
     GameObject& bowl = InstantiateModel(e, models::FoodBowl(Hex("#4FC3F7")), nullptr, "FoodBowl");
-    bowl.transform().SetPosition({0.02f, 0, 0.72f});
+    bowl.transform().SetPosition({0.02f, 0, 0.68f});
 }
 
 void BuildMotions(Engine& e) {
