@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/RenderTestScene.h"
+#include "content/pets/PetScenes.h"
 #include "content/scenes/MakingScene.h"
 #include "content/scenes/PlayScene.h"
 #include "core/LoadingPanel.h"
@@ -105,6 +106,7 @@ void BuildPlaceholder(Engine& e, const std::string& name, bool withTransitToPlay
 
 void RegisterScenes(SceneManager& scenes) {
     RegisterRenderTestScene(scenes);
+    RegisterPetScenes(scenes);
     scenes.Register(TransData::loadScene, BuildLoad);
     scenes.Register(TransData::makingScene, scenes::BuildMaking);
     scenes.Register(TransData::playScene, scenes::BuildPlayScene);

@@ -9,13 +9,9 @@
 namespace purr {
 
 void DispCatBody::SetCat() {
-    if (body) {
-        body->SetActive(false);
-        body->transform().SetParent(nullptr, false);
-        engine().Destroy(body);
-        body = nullptr;
-        catBody = nullptr;
-    }
+    if (body) CatBody::Discard(*body);
+    body = nullptr;
+    catBody = nullptr;
     catIndex = SaveMethod::GetLockedCatIndex();
     SetUp(catIndex);
 }

@@ -21,11 +21,7 @@ void MakingCatBody::GenerateCat() {
 }
 
 void MakingCatBody::DestroyBody() {
-    if (body) {
-        body->SetActive(false);
-        body->transform().SetParent(nullptr, false);
-        engine().Destroy(body);
-    }
+    if (body) CatBody::Discard(*body);
     body = nullptr;
     catBody = nullptr;
     if (auto* anim = GetComponent<CatAnim>()) anim->anim = nullptr;

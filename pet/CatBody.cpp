@@ -41,15 +41,16 @@ void CatBody::SetRing(int num) {
     if (auto mat = ResData::GetRingMat(num); mat && ringMR) ringMR->material = std::const_pointer_cast<platform::Material>(mat);
 }
 
+void CatBody::Discard(platform::GameObject& object) {
+    object.SetActive(false);
+    object.transform().SetParent(nullptr, false);
+    object.engine().Destroy(&object);
+}
+
 void CatBody::ClearChildren(Transform* parent) {
     if (!parent) return;
     const std::vector<Transform*> children = parent->Children();
-    for (Transform* child : children) {
-        platform::GameObject& o = child->Owner();
-        o.SetActive(false);
-        child->SetParent(nullptr, false);
-        o.engine().Destroy(&o);
-    }
+    for (Transform* child : children) Discard(child->Owner());
 }
 
 void CatBody::SetItem(Transform* parent, const platform::Prefab* itemTemplate) {

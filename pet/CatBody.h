@@ -44,6 +44,9 @@ public:
     // The online avatar's looks: hair, hat, collar, back and glasses at elements 3 to 7.
     void SetFromIntProps(const std::vector<int>& intParams);
     bool IsDog() const { return type == Type::Dog; }
+    // Takes an object out of view and out of its parent at once, then destroys it at frame end,
+    // so a replacement never stands beside it in between.
+    static void Discard(platform::GameObject& object);
 
 private:
     void SetFur(const std::shared_ptr<const platform::Material>& material);

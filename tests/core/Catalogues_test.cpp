@@ -5,6 +5,7 @@
 #include "core/BuyItemData.h"
 #include "core/ResData.h"
 #include "core/TransData.h"
+#include "platform/render/Material.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
 
@@ -56,6 +57,21 @@ TEST(ResData, PathsByIndex) {
 }
 
 TEST(ResData, WearModelsLoadByPathAndNothingWhenMissing) {
+    // The game registers its own wear when a host starts; take what this test needs missing out of
+    // the registry for the test and put it back after, so the order of tests does not matter.
+    struct Held {
+        std::string path;
+        std::shared_ptr<const Prefab> prefab;
+        std::shared_ptr<const platform::Material> material;
+    };
+    std::vector<Held> held;
+    for (const std::string& path : {ResData::HatPath(9), ResData::HatPath(10), ResData::GlassPath(29)}) {
+        held.push_back({path, Resources::Load<Prefab>(path), nullptr});
+        Resources::Unregister<Prefab>(path);
+    }
+    held.push_back({ResData::HairMatPath_Cat(0), nullptr, Resources::Load<platform::Material>(ResData::HairMatPath_Cat(0))});
+    Resources::Unregister<platform::Material>(ResData::HairMatPath_Cat(0));
+
     auto fez = std::make_shared<const Prefab>(Prefab{"Fez", nullptr});
     Resources::Register<Prefab>("Hats/Fez", fez);
     EXPECT_EQ(ResData::GetHat(9), fez);
@@ -66,6 +82,11 @@ TEST(ResData, WearModelsLoadByPathAndNothingWhenMissing) {
     EXPECT_EQ(ResData::GetHairMat_Cat(0), nullptr);
     Resources::Unregister<Prefab>("Hats/Fez");
     EXPECT_EQ(ResData::GetHat(9), nullptr);
+
+    for (auto& h : held) {
+        if (h.prefab) Resources::Register<Prefab>(h.path, h.prefab);
+        if (h.material) Resources::Register<platform::Material>(h.path, h.material);
+    }
 }
 
 TEST(Resources, OneAssetPerTypeUnderAPath) {
