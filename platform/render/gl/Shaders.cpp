@@ -84,10 +84,10 @@ void main() {
     float shadow = mix(1.0, sun, uShadowStrength);
     vec3 view = normalize(uCameraPos - vWorld);
     vec3 halfway = normalize(view + toLight);
-    float spec = pow(max(dot(n, halfway), 0.0), 8.0 + 72.0 * uGloss) * uGloss * step(0.0, ndl);
+    float shine = pow(max(dot(n, halfway), 0.0), 8.0 + 72.0 * uGloss) * uGloss * step(0.0, ndl);
     // Light from the sky above, a little less from the ground.
     vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
-    vec3 lit = base.rgb * (ambient + uLightColor * diffuse * shadow) + uLightColor * spec * shadow;
+    vec3 lit = base.rgb * (ambient + uLightColor * diffuse * shadow) + uLightColor * shine * shadow;
     vec3 color = mix(base.rgb, lit, uLit);
     float fog = uFog.z * clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), base.a);
