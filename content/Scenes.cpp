@@ -11,6 +11,7 @@
 #include "core/LocalizeGeneral.h"
 #include "core/SystemManager.h"
 #include "core/TransData.h"
+#include "core/TransMethod.h"
 #include "core/TransitToPlay.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Widget.h"
@@ -89,17 +90,23 @@ void BuildLoad(Engine& e) {
     loading.loadingSlider = &slider;
 }
 
-// A scene whose content comes later: its name on the screen, and the way home where the game has one.
-void BuildPlaceholder(Engine& e, const std::string& name, bool withTransitToPlay) {
+// A scene whose content comes later: its name on the screen and the way home, behind the cover.
+// Like the real ones it stops the play scene's music.
+void BuildPlaceholder(Engine& e, const std::string& name) {
     e.CreateGameObject("SystemManager").AddComponent<SystemManager>();
+    TransMethod::DestroyPlaySceneMusic();
     GameObject& canvas = MakeCanvas(e, "Canvas");
     MakeLabel(e, canvas, "sceneTxt", name, {0, 0}, 48);
-    if (withTransitToPlay) {
-        auto& transit = e.CreateGameObject("TransitToPlay").AddComponent<TransitToPlay>();
-        LoadingPanel& panel = MakeLoadingPanel(e, canvas);
-        transit.loadingPanel = &panel.gameObject();
-        transit.message = panel.message;
-    }
+    auto& transit = e.CreateGameObject("TransitToPlay").AddComponent<TransitToPlay>();
+    GameObject& back = e.CreateGameObject("backBtn", &canvas.transform());
+    auto& button = back.AddComponent<Button>();
+    button.label = LocalizeGeneral::DynamicLocalize("Back", "もどる", "Atrás", "Назад");
+    button.rect = RectLayout::At({0.0f, 1.0f}, {220, 96}, {40, -36});
+    button.color = ui_colors::kTeal;
+    button.onClick = [&transit] { transit.Transit(); };
+    LoadingPanel& panel = MakeLoadingPanel(e, canvas);
+    transit.loadingPanel = &panel.gameObject();
+    transit.message = panel.message;
 }
 
 }  // namespace
@@ -113,7 +120,7 @@ void RegisterScenes(SceneManager& scenes) {
     for (const std::string* name : {&TransData::buyScene, &TransData::editScene, &TransData::locationEditScene,
                                     &TransData::missionScene, &TransData::onlineScene}) {
         const std::string sceneName = *name;
-        scenes.Register(sceneName, [sceneName](Engine& e) { BuildPlaceholder(e, sceneName, false); });
+        scenes.Register(sceneName, [sceneName](Engine& e) { BuildPlaceholder(e, sceneName); });
     }
 }
 

@@ -116,3 +116,21 @@ TEST_F(SimTest, BadStepsStopTheRunWithAReason) {
 
 }  // namespace
 }  // namespace purr
+
+namespace purr {
+namespace {
+
+// Scenes whose content comes later still lead home, so a player who opens one is never stuck there.
+TEST_F(SimTest, EveryUnfinishedSceneLeadsBackToThePlayScene) {
+    for (const char* scene : {"Buy", "Edit", "LocationEdit", "Mission", "Online"}) {
+        auto dumps = Run(nlohmann::json::parse(std::string(R"([{"pref": ["CAT_INDEX_LAST", 0]}, {"load": ")") + scene +
+                                               R"("}, {"run": 0.2}, {"dump": "there"}, {"click": "backBtn"},
+                                                  {"run": 0.5}, {"dump": "home"}])"));
+        ASSERT_EQ(dumps.size(), 2u) << scene;
+        EXPECT_EQ(dumps[0]["scene"], scene);
+        EXPECT_EQ(dumps[1]["scene"], "PlayScene") << scene;
+    }
+}
+
+}  // namespace
+}  // namespace purr
