@@ -4,12 +4,11 @@
 
 #include <memory>
 
+#include "content/scenes/PetHolder.h"
 #include "platform/scene/Engine.h"
 
 namespace purr::scenes {
 
-// The holder every stored pet is spawned from.
-std::shared_ptr<const platform::Prefab> PetHolderTemplate();
 void BuildPlayScene(platform::Engine& e);
 
 }  // namespace purr::scenes
