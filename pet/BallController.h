@@ -42,6 +42,11 @@ class BallController : public platform::Component {
     void Update() override;
     void OnCollisionEnter(platform::Collision& collision) override;
     void OnTriggerStay(platform::Collider& other) override;
+
+  private:
+    void StartGlide();
+    void BecomeIdle();
+    bool gliding_ = false;  // kinematic for the glide home only, handed back on arrival
 };
 
 }  // namespace purr

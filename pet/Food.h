@@ -24,6 +24,9 @@ class Food : public platform::Component {
     void DestroyFood();
     void PaintPenki(int type);
     void WashPenki(int index);
+
+  private:
+    bool HasBowlMat(int index) const;
 };
 
 }  // namespace purr

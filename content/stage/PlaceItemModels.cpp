@@ -12,6 +12,11 @@
 #include "content/items/Items.h"
 #include "content/stage/Stage.h"
 #include "content/stage/StageKit.h"
+#include "pet/BallController.h"
+#include "pet/DroneBody.h"
+#include "pet/DroneCtrl.h"
+#include "pet/Roomba.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -407,6 +412,22 @@ void BuildItem(GameObject& root, const PlaceItemEntry& entry, const ItemShape& s
         rb.SetMass(entry.name == "BeachBall" ? 0.15f : 0.1f);
         rb.SetDrag(0.4f);
         rb.SetAngularDrag(0.6f);
+        auto& ctrl = root.AddComponent<BallController>();
+        ctrl.type = entry.name == "BeachBall" ? BallController::Type::Beach : BallController::Type::Normal;
+        ctrl.rb = &rb;
+    }
+    if (entry.tag == "Drone") {
+        // The flight moves the root; the model under it bobs on its own while it hovers.
+        auto& flight = root.AddComponent<DroneCtrl>();
+        body.AddComponent<DroneBody>().droneCtrl = &flight;
+    }
+    if (entry.tag == "Roomba") {
+        auto& agent = root.AddComponent<NavAgent>();
+        agent.SetRadius(0.16f);
+        agent.SetHeight(0.08f);
+        agent.SetSpeed(0.2f);
+        agent.SetAngularSpeed(90.0f);  // a slow, deliberate turn on the spot
+        root.AddComponent<purr::Roomba>().agent = &agent;
     }
     PlaceItem* item = nullptr;
     if (!entry.fixed) {
