@@ -2,6 +2,10 @@
 
 #include <glm/glm.hpp>
 
+#include "pet/ActionController.h"
+#include "pet/CatAI_Stroll.h"
+#include "pet/CatAnim.h"
+#include "pet/CatCtrl_AI.h"
 #include "pet/CatGenerator.h"
 #include "pet/CatParameter.h"
 #include "platform/diag/EventLog.h"
@@ -12,6 +16,7 @@
 #include "platform/ui/GameView.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Widget.h"
+#include "play/AssetContainer_Play.h"
 
 namespace purr {
 
@@ -121,15 +126,32 @@ json Sim::Dump(const std::string& label) {
     }
     d["ui"] = ui;
     d["objects"] = objects;
-    d["player"] = nullptr;  // the play scene's player arrives with it
+    d["player"] = nullptr;
+    if (host_)
+        if (auto* assets = host_->engine().FindObjectOfType<AssetContainer_Play>(); assets && assets->player) {
+            const Transform& t = assets->player->transform();
+            d["player"] = {{"position", Vec3(t.Position())}, {"yaw", t.EulerAngles().y}};
+        }
     json pets = json::array();
     if (host_)
         if (auto* generator = host_->engine().FindObjectOfType<CatGenerator>())
-            for (GameObject* holder : generator->cats)
-                if (auto* cp = holder ? holder->GetComponent<CatParameter>() : nullptr)
-                    pets.push_back({{"index", cp->catIndex}, {"level", cp->level}, {"exp", cp->exp},
-                                    {"stomach", cp->stomachLevel}, {"emotion", cp->emotionLevel},
-                                    {"mission", cp->missionParam}, {"size", cp->size}});
+            for (GameObject* holder : generator->cats) {
+                auto* cp = holder ? holder->GetComponent<CatParameter>() : nullptr;
+                if (!cp) continue;
+                json pet = {{"index", cp->catIndex}, {"level", cp->level}, {"exp", cp->exp},
+                            {"stomach", cp->stomachLevel}, {"emotion", cp->emotionLevel},
+                            {"mission", cp->missionParam}, {"size", cp->size},
+                            {"position", Vec3(holder->transform().Position())}};
+                auto* ctrl = holder->GetComponent<CatCtrl_AI>();
+                auto* stroll = holder->GetComponent<CatAI_Stroll>();
+                pet["state"] = ctrl ? json(std::string(CatCtrl_AI::StateName(ctrl->state))) : json(nullptr);
+                pet["stroll"] = stroll ? json(std::string(CatAI_Stroll::TypeName(stroll->type))) : json(nullptr);
+                auto* anim = holder->GetComponent<CatAnim>();
+                pet["motion"] = anim && anim->anim ? json(anim->anim->CurrentStateName()) : json(nullptr);
+                auto* action = holder->GetComponent<ActionController>();
+                pet["action"] = action ? action->runningActionId : -1;
+                pets.push_back(pet);
+            }
     d["pets"] = pets;
     json log = json::array();
     for (auto& e : EventLog::Drain()) log.push_back({{"t", e.t}, {"kind", e.kind}, {"name", e.name}});

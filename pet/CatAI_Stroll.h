@@ -67,7 +67,7 @@ class CatAI_Stroll : public platform::Component {
     void Start() override;
 
   private:
-    platform::WeakRef<platform::Transform> otherFront_;  // the other pet's front point while visiting it
+    platform::WeakRef<platform::GameObject> otherFront_;  // the other pet's front point while visiting it
 };
 
 }  // namespace purr

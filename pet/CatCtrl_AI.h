@@ -32,9 +32,9 @@ class CatCtrl_AI : public platform::Component {
     enum class ReturnStillMode { StandSit = 0, NoMotionChange = 1, ChangePosture = 2 };
 
     CatAI_Stroll* catAI_Stroll = nullptr;
-    platform::WeakRef<platform::Transform> moveTarget;  // own waypoint, another pet's front point, a ball
+    platform::WeakRef<platform::GameObject> moveTarget;  // own waypoint, another pet's front point, a ball
     std::shared_ptr<const platform::Prefab> waypointTemplate;  // tagged "Waypoint"; a bare trigger when unset
-    platform::WeakRef<platform::Transform> wp;                 // this pet's own waypoint
+    platform::WeakRef<platform::GameObject> wp;                // this pet's own waypoint
     CatSetter_Play* catSetter = nullptr;
     CatAnim* catAnim = nullptr;
     platform::GameObject* player = nullptr;
@@ -45,7 +45,7 @@ class CatCtrl_AI : public platform::Component {
     CatParameter* catParameter = nullptr;
     bool criedInChodai = false;
     float nearDistance = 0.0f;  // set from the level whenever begging starts
-    platform::WeakRef<platform::Transform> lockedDrone;  // written by the drone that chose this pet
+    platform::WeakRef<platform::GameObject> lockedDrone;  // written by the drone that chose this pet
     ActionController* actionController = nullptr;
     PunchNearObj* punchNearCat = nullptr;
     SerifGenerator* serifGenerator = nullptr;
@@ -64,7 +64,7 @@ class CatCtrl_AI : public platform::Component {
     void LieAtPat();
     void StandAtPat();
     void LookingAtBall(platform::GameObject& ball);
-    void SetDrone(platform::Transform* drone) { lockedDrone = drone; }
+    void SetDrone(platform::GameObject* drone) { lockedDrone = drone; }
     void PreAction();
     void UpdateState(State s);
     void ReturnStill(ReturnStillMode mode);
@@ -77,7 +77,7 @@ class CatCtrl_AI : public platform::Component {
     bool IsDog() const;
 
     void MoveWP(const glm::vec3& pos);
-    void SetMoveTarget(platform::Transform* t) { moveTarget = t; }
+    void SetMoveTarget(platform::GameObject* t) { moveTarget = t; }
     void StartMoving(float speed);
     void SetSpeed(float max);
     bool IsNearWP() const;
@@ -109,6 +109,7 @@ class CatCtrl_AI : public platform::Component {
     void Update() override;
     void OnTriggerEnter(platform::Collider& other) override;
     void OnCollisionEnter(platform::Collision& collision) override;
+    void OnDestroy() override;
 
   private:
     void MakeWP();

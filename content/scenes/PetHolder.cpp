@@ -1,13 +1,22 @@
 #include "content/scenes/PetHolder.h"
 
+#include "pet/ActionController.h"
+#include "pet/CatAI_Stroll.h"
 #include "pet/CatAnim.h"
+#include "pet/CatCtrl_AI.h"
 #include "pet/CatParameter.h"
 #include "pet/CatSetter_Play.h"
+#include "pet/PunchNearObj.h"
+#include "pet/SerifGenerator.h"
 #include "pet/UIinCat.h"
+#include "pet/VoiceManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Widget.h"
+#include "platform/resources/Resources.h"
 #include "platform/ui/WorldAnchor.h"
 
 namespace purr::scenes {
@@ -25,13 +34,31 @@ void BuildHolder(GameObject& h) {
     auto& agent = h.AddComponent<NavAgent>();
     agent.SetSpeed(0.5f);
     agent.SetAngularSpeed(240.0f);
-    agent.SetStoppingDistance(0.05f);
+    // Close enough to stand over a small pet's bowl or on a furnishing's stroll spot.
+    agent.SetStoppingDistance(0.01f);
     h.AddComponent<CatSetter_Play>();
     h.AddComponent<CatParameter>();
     h.AddComponent<CatAnim>();
+    auto& voiceSource = h.AddComponent<AudioSource>();
+    voiceSource.spatialBlend = 0.7f;  // heard from where the pet is, but never lost across the yard
+    voiceSource.minDistance = 1.5f;
+    auto& voice = h.AddComponent<VoiceManager>();
+    voice.aud = &voiceSource;
+    voice.purr = Resources::Load<AudioClip>("Voices/Purr");
+    voice.vol_purr = 0.9f;
+    voice.drink = Resources::Load<AudioClip>("Sounds/Drink");
+    voice.vol_drink = 0.7f;
+    auto& ctrl = h.AddComponent<CatCtrl_AI>();
+    auto& stroll = h.AddComponent<CatAI_Stroll>();
+    stroll.catCtrl = &ctrl;
+    ctrl.catAI_Stroll = &stroll;
+    h.AddComponent<ActionController>().catCtrl = &ctrl;
+    h.AddComponent<PunchNearObj>();
+    h.AddComponent<SerifGenerator>();
 
     GameObject& vision = e.CreateGameObject("CatVision", &h.transform());
     vision.SetTag("CatVision");
+    vision.SetLayer(kIgnoreRaycastLayer);  // the wide sight must not swallow taps meant for pets behind it
     auto& sight = vision.AddComponent<SphereCollider>();
     sight.SetRadius(0.6f);
     sight.SetTrigger(true);

@@ -53,6 +53,9 @@ void NavAgent::SetAvoidance(ObstacleAvoidance a) {
 }
 
 bool NavAgent::SetDestination(const glm::vec3& target) {
+    // Callers follow moving targets by setting them every frame; a target that has not moved
+    // keeps the path being worked out instead of starting it again.
+    if (hasDestination_ && !arrived_ && slot_ >= 0 && glm::distance(target, destination_) < 1e-4f) return true;
     destination_ = target;
     hasDestination_ = true;
     arrived_ = false;
@@ -101,6 +104,13 @@ glm::vec3 NavAgent::Velocity() const {
     if (!world_) return glm::vec3(0.0f);
     const dtCrowdAgent* ag = world_->Impl().AgentOf(*this);
     return ag ? glm::vec3(ag->vel[0], ag->vel[1], ag->vel[2]) : glm::vec3(0.0f);
+}
+
+void NavAgent::SetVelocity(const glm::vec3& velocity) {
+    if (!world_ || !world_->Impl().crowd || slot_ < 0) return;
+    dtCrowdAgent* ag = world_->Impl().crowd->getEditableAgent(slot_);
+    if (!ag) return;
+    for (int i = 0; i < 3; ++i) ag->vel[i] = ag->nvel[i] = ag->dvel[i] = velocity[i];
 }
 
 float NavAgent::RemainingDistance() const {

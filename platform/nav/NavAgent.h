@@ -57,6 +57,8 @@ class NavAgent : public Component {
     bool Warp(const glm::vec3& position);
 
     glm::vec3 Velocity() const;
+    // Sets the agent's current velocity at once (zero: halt on the spot instead of braking).
+    void SetVelocity(const glm::vec3& velocity);
     // Along the path to the destination (straight to it once arrived or while stopped);
     // infinite while the path is still being found.
     float RemainingDistance() const;

@@ -192,9 +192,10 @@ dtCrowdAgentParams NavWorldImpl::ParamsFor(const NavAgent& a) const {
     p.maxSpeed = std::max(0.0f, a.speed_);
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
-    p.separationWeight = 2.0f;
-    p.updateFlags =
-        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    // No separation push: it is a velocity in its own right, which overwhelms a slow walker and
+    // shoves it away from anyone standing within the query range. Avoidance alone keeps agents apart.
+    p.separationWeight = 0.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (a.avoidance_ != ObstacleAvoidance::None) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(a.avoidance_) - 1);

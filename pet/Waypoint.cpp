@@ -1,0 +1,11 @@
+#include "pet/Waypoint.h"
+
+namespace purr {
+
+namespace {
+std::uint64_t nextId = 1;
+}
+
+void Waypoint::Start() { id = nextId++; }
+
+}  // namespace purr
