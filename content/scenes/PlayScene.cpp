@@ -5,9 +5,11 @@
 #include "content/pets/PetBodies.h"
 #include "content/screens/PlayScreen.h"
 #include "content/sounds/Sounds.h"
+#include "content/stage/Bowls.h"
 #include "content/stage/Stage.h"
 #include "core/SystemManager.h"
 #include "core/TransMethod.h"
+#include "economy/PresentManager.h"
 #include "pet/CatAnim.h"
 #include "pet/CatGenerator.h"
 #include "pet/CatParameter.h"
@@ -17,6 +19,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -32,6 +36,10 @@
 #include "play/ControlsDialog.h"
 #include "play/LockOnManager.h"
 #include "play/PlaceItemRefs.h"
+#include "play/PlayerCam.h"
+#include "play/PlayerController.h"
+#include "play/PlayerTouch.h"
+#include "play/PlayerTouchItem.h"
 #include "play/SkyLight.h"
 #include "play/StageGenerator.h"
 #include "play/SwitchCam.h"
@@ -45,10 +53,17 @@ using namespace platform;
 
 namespace {
 
-// The person the player is: the first-person camera at eye height, the figure for the pet camera.
+// The person the player is: the first-person camera at eye height, the figure for the pet camera,
+// the capsule that walks them and stops them at walls.
 Camera& AddPlayer(Engine& e, AssetContainer_Play& assets) {
     GameObject& player = e.CreateGameObject("Player");
     player.transform().SetPosition({0.0f, 0.0f, -2.3f});
+    // Out of the taps' rays: the camera sits inside the capsule.
+    player.SetLayer(kIgnoreRaycastLayer);
+    auto& capsule = player.AddComponent<CharacterController>();
+    capsule.SetRadius(0.15f);
+    capsule.SetHeight(1.5f);
+    capsule.SetCenter({0.0f, 0.85f, 0.0f});  // clear of the floor, which the walk never touches
     InstantiateModel(e, stage::PlayerFigure(), &player.transform(), "Figure");
     GameObject& cam = e.CreateGameObject("Main Camera", &player.transform());
     cam.SetTag("MainCamera");
@@ -110,7 +125,7 @@ GameObject& AddIcon(Engine& e, GameObject& button, const std::string& name, cons
 }
 
 // The view button, and in the pet view the zoom button and its stick, down the right edge.
-void AddCameraControls(Engine& e, SwitchCam& switchCam, CatCamParent& catCam) {
+void AddCameraControls(Engine& e, SwitchCam& switchCam, CatCamParent& catCam, LockOnManager& lockOn) {
     GameObject& root = e.CreateGameObject("CameraControls");
     Button* viewButton = nullptr;
     GameObject& view = AddRoundButton(e, root, "SwitchBtn", {-36, 200}, viewButton);
@@ -131,13 +146,21 @@ void AddCameraControls(Engine& e, SwitchCam& switchCam, CatCamParent& catCam) {
     GameObject& stick = e.CreateGameObject("zoomStick", &root.transform());
     auto& joystick = stick.AddComponent<Joystick>();
     joystick.drives = Stick::Zoom;
-    joystick.rect = RectLayout::At({1.0f, 1.0f}, {300, 300}, {-180, -24});
-    joystick.radius = 110.0f;
+    // Where the move stick is in the player's view: that one is off while this one shows.
+    joystick.rect = RectLayout::At({0.0f, 1.0f}, {210, 210}, {292, -16});
+    joystick.radius = 70.0f;
     stick.SetActive(false);
     zoomBtn.zoomStick = &stick;
     catCam.zoomStick = &stick;
     switchCam.zoomBtn = &zoom;
     zoom.SetActive(false);
+
+    // In the player's view the zoom button's place turns the player to the locked pet.
+    Button* lookButton = nullptr;
+    GameObject& look = AddRoundButton(e, root, "lookAtCatBtn", {-36, 340}, lookButton);
+    lookButton->onClick = [&lockOn] { lockOn.LookAtCat(); };
+    AddIcon(e, look, "lookIcon", "\u2609");
+    switchCam.lookAtCatBtn = &look;
 }
 
 }  // namespace
@@ -159,6 +182,9 @@ void BuildPlayScene(Engine& e) {
 
     Camera& playerCam = AddPlayer(e, assets);
     CatCamParent& catCam = AddCatCam(e, assets, lockOn);
+    lockOn.player = assets.player;
+    lockOn.milkBowlTemplate = stage::MilkBowlTemplate();
+    lockOn.dryFoodBowlTemplate = stage::DryFoodBowlTemplate();
 
     GameObject& sun = e.CreateGameObject("Directional Light");
     auto& light = sun.AddComponent<Light>();
@@ -182,18 +208,36 @@ void BuildPlayScene(Engine& e) {
     generator.lockOnManager = &lockOn;
     generator.holderTemplate = PetHolderTemplate();
     assets.catGenerator = &generator;
+    lockOn.catGenerator = &generator;
 
     auto& switchCam = e.CreateGameObject("SwitchCam").AddComponent<SwitchCam>();
     switchCam.catCam = &catCam.gameObject();
     switchCam.playerCam = &playerCam.gameObject();
-    AddCameraControls(e, switchCam, catCam);
+    AddCameraControls(e, switchCam, catCam, lockOn);
     assets.generalSE = &e.CreateGameObject("GeneralSE").AddComponent<GeneralSE>();
     sounds::Author(*assets.generalSE);
     switchCam.generalSE = assets.generalSE;
     e.CreateGameObject("PetPlates");  // before the screen: the pets' plates draw under its dialogs
     e.CreateGameObject("TimeManager").AddComponent<TimeManager>().catGenerator = &generator;
-    UIinPlay& screen = screens::BuildPlayScreen(e, assets);
+
+    // The player's hands and feet: touches on pets and things, walking and looking round.
+    auto& touch = e.CreateGameObject("PlayerTouch").AddComponent<PlayerTouch>();
+    auto& touchItem = e.CreateGameObject("PlayerTouchItem").AddComponent<PlayerTouchItem>();
+    touchItem.throwPower = 0.4f;  // a 0.1 kg ball: a lob of about two metres from the eyes
+    touchItem.presentManager = &e.CreateGameObject("PresentManager").AddComponent<PresentManager>();
+    UIinPlay& screen = screens::BuildPlayScreen(e, assets, {&lockOn, &touch, &touchItem, &switchCam});
     switchCam.controlsDialog = screen.controlsDialog;
+    catCam.playerTouch = [&touch] { return touch.patting; };
+    if (touch.rotateStickBackground) catCam.rotateStick = &touch.rotateStickBackground->gameObject();
+
+    auto& walk = assets.player->AddComponent<PlayerController>();
+    walk.moveStick = switchCam.moveStick;
+    walk.playerTouch = &touch;
+    auto& turn = assets.player->AddComponent<PlayerCam>();
+    turn.playerTouch = &touch;
+    turn.playerCam = &playerCam.gameObject();
+    turn.catCam = &catCam.gameObject();
+    turn.rotateStick = catCam.rotateStick;
 
     auto& stageGenerator = e.CreateGameObject("StageGenerator").AddComponent<StageGenerator>();
     stageGenerator.placeItemRefs = &refs;

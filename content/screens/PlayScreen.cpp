@@ -11,15 +11,19 @@
 #include "content/sounds/Sounds.h"
 #include "core/ListItem.h"
 #include "core/LocalizeGeneral.h"
+#include "core/TransData.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/LoadingCover.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/WorldAnchor.h"
 #include "play/AssetContainer_Play.h"
 #include "play/ControlsDialog.h"
 #include "play/FingerInstruct.h"
 #include "play/HelpScreen.h"
+#include "play/LockOnManager.h"
 #include "play/MagnifyAnim.h"
 #include "play/MenuScreen.h"
 #include "play/MissionButton.h"
@@ -28,10 +32,14 @@
 #include "play/MoveDialog.h"
 #include "play/OnlineSwitch.h"
 #include "play/PlayToast.h"
+#include "play/PlayerTouch.h"
+#include "play/PlayerTouchItem.h"
 #include "play/RateDialog.h"
 #include "play/RegionDialog.h"
+#include "play/SelectActionDialog.h"
 #include "play/SetSafeArea.h"
 #include "play/ShowRateDialog.h"
+#include "play/SwitchCam.h"
 #include "play/UIinPlay.h"
 #include "sound/GeneralSE.h"
 
@@ -436,9 +444,216 @@ void BuildRateAndMission(Engine& e, GameObject& root, GameObject& layer, UIinPla
     }
 }
 
+// --- the care panel: the locked pet's name and gauge, the care buttons, the sticks ---
+
+constexpr float kCare = 108.0f;   // a care button's size
+constexpr float kCareX = 132.0f;  // the row's middle, right of the screen's (clear of the move stick)
+constexpr Color kPink{0.93f, 0.45f, 0.60f, 1.0f};
+constexpr Color kPlate{0.18f, 0.14f, 0.13f, 0.62f};  // dark, so any name colour reads on it
+
+// The picture over the name inside a round care button.
+void IconAndName(Engine& e, GameObject& parent, const std::string& name, const std::string& glyph,
+                 const std::string& label, Color color) {
+    Label& icon =
+        Text(e, parent, name + "Icon", glyph, RectLayout::At({0.5f, 0.0f}, {kCare, 58}, {0, 10}), 44);
+    icon.color = color;
+    icon.bold = true;
+    Label& txt =
+        Text(e, parent, name + "Label", label, RectLayout::At({0.5f, 1.0f}, {kCare - 8, 32}, {0, -14}), 21);
+    txt.color = color;
+    txt.bold = true;
+    txt.wrap = TextWrap::Overflow;
+}
+
+Button& CareButton(Engine& e, GameObject& parent, const std::string& name, float x, Color color,
+                   std::function<void()> onClick) {
+    Button& b = Btn(e, parent, name, "", RectLayout::At({0.5f, 1.0f}, {kCare, kCare}, {x, -22}), color,
+                    std::move(onClick));
+    b.cornerRadius = kCare / 2;
+    return b;
+}
+
+// A white hand with a brown edge, fingers up: it follows the finger while the player strokes.
+TextureRef HandPicture() {
+    static const TextureRef hand = Texture::Generate(128, 128, [](float u, float v) {
+        const glm::vec2 p(u, v);
+        auto capsule = [&p](glm::vec2 a, glm::vec2 b, float r) {
+            const glm::vec2 ab = b - a;
+            const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+            return glm::length(p - (a + ab * t)) - r;
+        };
+        float d = capsule({0.42f, 0.62f}, {0.58f, 0.66f}, 0.22f);  // the palm
+        const float fingers[4][2] = {{0.26f, 0.30f}, {0.40f, 0.16f}, {0.55f, 0.14f}, {0.69f, 0.24f}};
+        const float bases[4] = {0.30f, 0.42f, 0.55f, 0.66f};
+        for (int i = 0; i < 4; ++i)
+            d = std::min(d, capsule({bases[i], 0.55f}, {fingers[i][0], fingers[i][1]}, 0.065f));
+        d = std::min(d, capsule({0.70f, 0.70f}, {0.88f, 0.50f}, 0.07f));  // the thumb
+        if (d > 0.0f) return glm::vec4(0.0f);
+        const glm::vec3 c = d > -0.03f ? glm::vec3(0.31f, 0.20f, 0.18f) : glm::vec3(1.0f, 0.96f, 0.90f);
+        return glm::vec4(c, std::clamp(-d * 120.0f, 0.0f, 1.0f));
+    });
+    return hand;
+}
+
+void BuildCarePanel(Engine& e, GameObject& root, UIinPlay& ui, AssetContainer_Play& assets,
+                    const PlayScreenParts& parts) {
+    LockOnManager& lock = *parts.lockOn;
+    GameObject& panel = Node(e, root, "carePanel");
+
+    // The sticks: walking bottom left beside the side buttons, looking bottom right.
+    auto stick = [&](const char* name, Stick drives, RectLayout rect) -> Joystick& {
+        auto& j = Node(e, panel, name).AddComponent<Joystick>();
+        j.drives = drives;
+        j.rect = rect;
+        j.radius = 70.0f;
+        return j;
+    };
+    Joystick& moveStick =
+        stick("moveStick", Stick::Move, RectLayout::At({0.0f, 1.0f}, {210, 210}, {292, -16}));
+    Joystick& rotateStick =
+        stick("rotateStick", Stick::Rotate, RectLayout::At({1.0f, 1.0f}, {210, 210}, {-28, -16}));
+
+    // The locked pet's name in its own colour, its mission gauge, and the change button.
+    GameObject& plate = Node(e, panel, "namePlate");
+    auto& plateBack = plate.AddComponent<Panel>();
+    plateBack.rect = RectLayout::At({0.5f, 1.0f}, {400, 66}, {kCareX, -142});
+    plateBack.cornerRadius = 33;
+    plateBack.shadow = false;
+    plateBack.color = kPlate;
+    plateBack.blocksPointer = false;
+    lock.nameTxt = &Text(e, plate, "nameTxt", "", RectLayout::At({0.0f, 0.0f}, {250, 40}, {24, 4}), 28);
+    lock.nameTxt->bold = true;
+    lock.nameTxt->wrap = TextWrap::Overflow;
+    lock.nameTxt->outlineColor = Color{0.1f, 0.07f, 0.06f, 0.8f};
+    Label& star = Text(e, plate, "missionStar", "★", RectLayout::At({0.0f, 1.0f}, {26, 24}, {24, -6}), 18);
+    star.color = kGold;
+    auto& gauge = Node(e, plate, "missionSlider").AddComponent<Slider>();
+    gauge.rect = RectLayout::At({0.0f, 1.0f}, {222, 10}, {54, -13});
+    gauge.minValue = 0;
+    gauge.maxValue = static_cast<float>(TransData::MISSION_PARAM_MAX);
+    gauge.fillColor = kGold;
+    gauge.interactable = false;
+    gauge.blocksPointer = false;
+    lock.missionSlider = &gauge;
+    Button& change = Btn(
+        e, plate, "changeBtn", "⇄ " + L::DynamicLocalize("Next", "きりかえ", "Cambiar", "Сменить"),
+        RectLayout::At({1.0f, 0.5f}, {112, 50}, {-8, 0}), ui_colors::kTeal, [&lock] { lock.ChangeBtn(); });
+    change.fontSize = 20;
+    change.cornerRadius = 25;
+    lock.changeBtn = &change.gameObject();
+
+    // The care row. Call and pat share a place: the one shows far from the pet, the other near it.
+    Button& call =
+        CareButton(e, panel, "callBtn", kCareX - 122, ui_colors::kTeal, [&lock] { lock.CallBtn(); });
+    IconAndName(e, call.gameObject(), "call", "♪", L::DynamicLocalize("Call", "よぶ", "Llamar", "Позвать"),
+                ui_colors::kWhite);
+    lock.callBtn = &call.gameObject();
+    Button& pat = CareButton(e, panel, "patBtn", kCareX - 122, kPink, [&lock] { lock.PatBtn(); });
+    IconAndName(e, pat.gameObject(), "pat", "♥", L::DynamicLocalize("Pat", "なでる", "Mimar", "Гладить"),
+                ui_colors::kWhite);
+    lock.patBtn = &pat.gameObject();
+    pat.gameObject().SetActive(false);
+    Button& feed = CareButton(e, panel, "feedBtn", kCareX, ui_colors::kCoral, [&lock] { lock.FeedBtn(); });
+    IconAndName(e, feed.gameObject(), "feed", "☕", L::DynamicLocalize("Feed", "ごはん", "Comida", "Кормить"),
+                ui_colors::kWhite);
+    lock.feedBtn = &feed.gameObject();
+    Button& action = CareButton(e, panel, "actionBtn", kCareX + 122, kGold, [&lock] { lock.ActionBtn(); });
+    GameObject& startTxt = Node(e, action.gameObject(), "actionStartTxt");
+    IconAndName(e, startTxt, "actionStart", "★", L::DynamicLocalize("Trick", "芸", "Truco", "Трюк"),
+                ui_colors::kBrown);
+    GameObject& endTxt = Node(e, action.gameObject(), "actionEndTxt");
+    IconAndName(e, endTxt, "actionEnd", "■", L::DynamicLocalize("Stop", "やめる", "Parar", "Стоп"),
+                ui_colors::kBrown);
+    endTxt.SetActive(false);
+    lock.actionBtn = &action.gameObject();
+    lock.actionStartTxt = &startTxt;
+    lock.actionEndTxt = &endTxt;
+
+    // While the pet waits to be stroked: the finish button in the row's place, the hint over the pet.
+    Button& finish =
+        Btn(e, panel, "finishPatBtn", "✓ " + L::DynamicLocalize("Done", "おわり", "Terminar", "Хватит"),
+            RectLayout::At({0.5f, 1.0f}, {260, 92}, {kCareX, -30}), ui_colors::kTeal,
+            [&lock] { lock.FinishPatBtn(); });
+    finish.fontSize = 32;
+    finish.cornerRadius = 46;
+    finish.gameObject().SetActive(false);
+    lock.finishPatBtn = &finish.gameObject();
+    GameObject& hint = Node(e, panel, "touchMeTxt");
+    hint.AddComponent<WorldAnchor>().worldOffset = {0.0f, 0.05f, 0.0f};
+    auto& hintTxt = hint.AddComponent<Label>();
+    hintTxt.text = L::DynamicLocalize("Stroke me!", "なでて！", "¡Acaríciame!", "Погладь меня!");
+    hintTxt.rect.size = {320, 56};
+    hintTxt.rect.pivot = {0.5f, 1.0f};
+    hintTxt.rect.offset = {0, -40};
+    hintTxt.fontSize = 34;
+    hintTxt.bold = true;
+    hintTxt.color = ui_colors::kWhite;
+    hintTxt.outlineColor = Color{0.93f, 0.35f, 0.55f, 1.0f};
+    hintTxt.wrap = TextWrap::Overflow;
+    hint.SetActive(false);
+    lock.touchMeTxt = &hint;
+
+    // Holding a ball: the throw button by the right thumb.
+    Button& throwButton =
+        Btn(e, panel, "throwBtn", "", RectLayout::At({1.0f, 1.0f}, {120, 120}, {-220, -250}),
+            ui_colors::kCoral, nullptr);
+    throwButton.cornerRadius = 60;
+    IconAndName(e, throwButton.gameObject(), "throw", "⬆",
+                L::DynamicLocalize("Throw", "なげる", "Lanzar", "Бросить"), ui_colors::kWhite);
+    throwButton.gameObject().SetActive(false);
+
+    // The hand over the stroking finger, over the panel but under the dialogs.
+    GameObject& handObject = Node(e, root, "pattingHand");
+    auto& hand = handObject.AddComponent<Image>();
+    hand.sprite = HandPicture();
+    hand.rect.anchor = {0.0f, 0.0f};
+    hand.rect.pivot = {0.45f, 0.12f};  // the fingertips on the finger
+    hand.rect.size = {120, 120};
+    hand.interactable = false;
+    hand.blocksPointer = false;
+    handObject.SetActive(false);
+
+    lock.generalSE = assets.generalSE;
+    lock.playerCam = assets.playerCam;
+    lock.catCam = assets.catCam;
+    if (PlayerTouch* touch = parts.playerTouch) {
+        touch->lockOnManagerScript = &lock;
+        touch->pattingHand = &hand;
+        touch->uiInPlay = &ui;
+        touch->playerCam = assets.playerCam;
+        touch->catCam = assets.catCam;
+        touch->moveStickBackground = &moveStick;
+        touch->rotateStickBackground = &rotateStick;
+        lock.playerTouch = touch;
+    }
+    if (PlayerTouchItem* item = parts.playerTouchItem) {
+        item->playerCam = assets.playerCam;
+        item->catCam = assets.catCam;
+        item->moveStickBackground = &moveStick;
+        item->rotateStickBackground = &rotateStick;
+        item->uiInPlay = &ui;
+        item->throwBtn = &throwButton.gameObject();
+        item->generalSE = assets.generalSE;
+        throwButton.onClick = [item] { item->ThrowBtn(); };
+    }
+    if (parts.switchCam) parts.switchCam->moveStick = &moveStick.gameObject();
+}
+
+void BuildSelectAction(Engine& e, GameObject& layer, UIinPlay& ui, LockOnManager& lock) {
+    auto [dialog, card] = MakeDialog<SelectActionDialog>(
+        e, layer, ui, "selectActionDialog", {760, 460},
+        L::DynamicLocalize("Choose a trick", "芸をえらぶ", "Elige un truco", "Выберите трюк"));
+    CloseButton(e, *card, "CloseBtn", [dialog] { dialog->Close(); });
+    Text(e, *card, "selectActionTxt",
+         L::DynamicLocalize("The tricks your pet has learned show here.", "おぼえた芸がここにならびます。",
+                            "Aquí aparecen los trucos que ha aprendido.", "Здесь появятся выученные трюки."),
+         RectLayout::At({0.5f, 0.5f}, {640, 80}), 30);
+    lock.selectActionDialog = dialog;
+}
+
 }  // namespace
 
-UIinPlay& BuildPlayScreen(Engine& e, AssetContainer_Play& assets) {
+UIinPlay& BuildPlayScreen(Engine& e, AssetContainer_Play& assets, const PlayScreenParts& parts) {
     GameObject& root = e.CreateGameObject("PlayScreen");
     auto& ui = root.AddComponent<UIinPlay>();
     assets.uiInPlay = &ui;
@@ -464,12 +679,18 @@ UIinPlay& BuildPlayScreen(Engine& e, AssetContainer_Play& assets) {
         ui.HelpBtn();
     }).cornerRadius = 42;
 
+    if (parts.lockOn) BuildCarePanel(e, root, ui, assets, parts);
+
     // Dialogs above the controls, the loading cover above everything.
     GameObject& layer = Node(e, root, "dialogLayer");
     BuildMenu(e, layer, ui);
     BuildHelpAndControls(e, safe, layer, ui);
     BuildMoveAndRegion(e, layer, ui);
     BuildRateAndMission(e, root, layer, ui);
+    if (parts.lockOn) {
+        BuildSelectAction(e, layer, ui, *parts.lockOn);
+        parts.lockOn->missionDialog = ui.missionDialog;
+    }
 
     GameObject& cover = Node(e, root, "loadingPanel");
     cover.AddComponent<LoadingCover>().message =
