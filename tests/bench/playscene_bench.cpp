@@ -59,12 +59,12 @@ double FrameSeconds(PlayScene& scene, int frames) {
 
 void BM_PlaySceneFrame(benchmark::State& state) {
     const int pets = static_cast<int>(state.range(0));
-    PlayScene scene(pets);
     double base = 0;
-    if (pets > 0) {
+    if (pets > 0) {  // one game at a time: the stores and the engine are the process's current ones
         PlayScene empty(0);
         base = FrameSeconds(empty, 300);
     }
+    PlayScene scene(pets);
     for (auto _ : state) scene.host->Step();
     if (pets > 0) {
         const double perFrame = FrameSeconds(scene, 300);

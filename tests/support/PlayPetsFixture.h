@@ -27,7 +27,7 @@ struct PlayPet {
     int stomach = 200;
     int emotion = 200;
     std::vector<int> actions;  // learned tricks
-    int voice = -1;            // -1: the species' first voice
+    int voice = -1;            // -1: the species' first voice; -2: none stored
     int collar = -1;
     std::string name = "Momo";
 };
@@ -54,7 +54,8 @@ class PlayPetsFixture : public GameFixture {
             SaveMethodCat::SaveStomach(index, p.stomach);
             SaveMethodCat::SaveEmotion(index, p.emotion);
             SaveMethodCat::SaveActions(index, p.actions);
-            SaveMethodCat::SaveVoice(index, p.voice >= 0 ? p.voice : (p.shape >= 6 ? TransData::INIT_DOG_VOICE : 0));
+            if (p.voice != -2)
+                SaveMethodCat::SaveVoice(index, p.voice >= 0 ? p.voice : (p.shape >= 6 ? TransData::INIT_DOG_VOICE : 0));
             SaveMethodCat::SaveCollar(index, p.collar);
         }
         Store().SetInt(SaveKey::lastCatIndex, static_cast<int>(pets.size()) - 1);
