@@ -2,6 +2,8 @@
 // the camera up and down between minAngle and maxAngle. Still while stroking and in the pet view.
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 
@@ -21,6 +23,9 @@ class PlayerCam : public platform::Component {
     platform::GameObject* catCam = nullptr;     // the pet camera object
     platform::GameObject* rotateStick = nullptr;
     float rotXeuler = 0.0f;  // the camera's tilt in degrees, in (-180, 180]
+    // The eyes sit behind the player's spot; by the fence they come forward so they never look
+    // through it from outside.
+    float stageHalfSize = 2.8f;
 
     // An angle in degrees brought into (-180, 180].
     static float WrapAngle(float degrees);
@@ -28,6 +33,10 @@ class PlayerCam : public platform::Component {
   protected:
     void Start() override;
     void LateUpdate() override;
+
+  private:
+    void KeepEyesInside();
+    glm::vec3 eyeOffset_{0.0f};  // the camera's local position as built
 };
 
 }  // namespace purr

@@ -23,7 +23,10 @@ void Listen(platform::GameObject* o, bool on) {
 }  // namespace
 
 void SwitchCam::Start() {
-    if (view == View::Cam) SetView(View::Cam);
+    if (view == View::Cam)
+        SetView(View::Cam);
+    else
+        Show(playerFigure, false);
 }
 
 void SwitchCam::SwitchBtn() {
@@ -46,6 +49,7 @@ void SwitchCam::SetView(View next) {
     Listen(catCam, cam);
     Show(lookAtCatBtn, !cam);
     Show(playerControls, !cam);
+    Show(playerFigure, cam);
 }
 
 }  // namespace purr

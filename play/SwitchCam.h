@@ -24,6 +24,7 @@ class SwitchCam : public platform::Component {
     platform::GameObject* moveStick = nullptr;
     platform::GameObject* lookAtCatBtn = nullptr;
     platform::GameObject* playerControls = nullptr;  // the player view's own buttons
+    platform::GameObject* playerFigure = nullptr;    // seen only from the pet camera: our eyes sit inside it
     DialogCommon* controlsDialog = nullptr;
     SE_Common* generalSE = nullptr;
 

@@ -68,11 +68,12 @@ Camera& AddPlayer(Engine& e, AssetContainer_Play& assets) {
     GameObject& cam = e.CreateGameObject("Main Camera", &player.transform());
     cam.SetTag("MainCamera");
     auto& camera = cam.AddComponent<Camera>();
-    camera.fieldOfView = 52.0f;
+    camera.fieldOfView = 64.0f;
     cam.AddComponent<AudioListener>();
-    // In front of the face, so the figure's own head never fills the view.
-    cam.transform().SetLocalPosition({0.0f, 1.42f, 0.16f});
-    cam.transform().LookAt({0.0f, 0.3f, 1.7f});
+    // Down on the floor with the pets and a little behind the player's spot, looking at the
+    // ground before the knees, so a pet that came when called stands in view to be stroked.
+    cam.transform().SetLocalPosition({0.0f, 0.85f, -0.6f});
+    cam.transform().SetLocalEulerAngles({26.0f, 0.0f, 0.0f});
     assets.player = &player;
     assets.playerCam = &camera;
     return camera;
@@ -213,6 +214,7 @@ void BuildPlayScene(Engine& e) {
     auto& switchCam = e.CreateGameObject("SwitchCam").AddComponent<SwitchCam>();
     switchCam.catCam = &catCam.gameObject();
     switchCam.playerCam = &playerCam.gameObject();
+    if (Transform* figure = assets.player->transform().Find("Figure")) switchCam.playerFigure = &figure->Owner();
     AddCameraControls(e, switchCam, catCam, lockOn);
     assets.generalSE = &e.CreateGameObject("GeneralSE").AddComponent<GeneralSE>();
     sounds::Author(*assets.generalSE);

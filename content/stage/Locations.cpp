@@ -6,6 +6,7 @@
 #include "content/stage/StageKit.h"
 #include "platform/nav/NavSurface.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "play/ItemSlotHolder.h"
 #include "play/LocationBase.h"
 
@@ -27,6 +28,7 @@ constexpr float kEdge = 2.95f;  // where the fence and the walls stand
 // An invisible wall the pets and balls stop at; baked, so paths keep clear of it.
 void AddBarrier(GameObject& bake, const std::string& name, const glm::vec3& at, const glm::vec3& size) {
     GameObject& o = AddEmpty(bake, name, at);
+    o.SetLayer(kIgnoreRaycastLayer);  // an invisible wall stops feet, not the player's taps
     o.AddComponent<BoxCollider>().SetSize(size);
 }
 
