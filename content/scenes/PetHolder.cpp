@@ -6,6 +6,8 @@
 #include "pet/CatCtrl_AI.h"
 #include "pet/CatParameter.h"
 #include "pet/CatSetter_Play.h"
+#include "pet/Detector.h"
+#include "pet/LookAt.h"
 #include "pet/PunchNearObj.h"
 #include "pet/SerifGenerator.h"
 #include "pet/UIinCat.h"
@@ -63,6 +65,13 @@ void BuildHolder(GameObject& h) {
     sight.SetRadius(0.6f);
     sight.SetTrigger(true);
     vision.transform().SetLocalPosition({0, 0.12f, 0.25f});
+    auto& detector = vision.AddComponent<Detector>();
+    detector.catCtrl_AI = &ctrl;
+    auto& look = vision.AddComponent<LookAt>();
+    look.detector = &detector;
+    look.catCtrl_AI = &ctrl;
+    look.catAI_Stroll = &stroll;
+    look.lookTarget = &e.CreateGameObject("LookTarget", &vision.transform());
 
     // The plates hang under one root made before the play screen, so open dialogs cover them.
     GameObject* plates = e.Find("PetPlates");
