@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "play/PlayerTouch.h"
 
@@ -19,14 +20,15 @@ float PlayerCam::WrapAngle(float degrees) {
 void PlayerCam::Start() {
     if (!playerCam) return;
     rotXeuler = WrapAngle(playerCam->transform().LocalEulerAngles().x);
-    eyeOffset_ = playerCam->transform().LocalPosition();
+    if (auto* cam = playerCam->GetComponent<platform::Camera>()) eyeOffset_ = cam->viewOffset;
     KeepEyesInside();
 }
 
 void PlayerCam::KeepEyesInside() {
-    if (!playerCam) return;
-    const glm::vec3 base = transform().Position();
-    glm::vec3 back = transform().Rotation() * glm::vec3(0.0f, 0.0f, eyeOffset_.z);
+    auto* cam = playerCam ? playerCam->GetComponent<platform::Camera>() : nullptr;
+    if (!cam) return;
+    const glm::vec3 base = playerCam->transform().Position();
+    const glm::vec3 back = playerCam->transform().Rotation() * eyeOffset_;
     float t = 1.0f;
     for (int axis : {0, 2}) {
         const float reach = base[axis] + back[axis];
@@ -34,7 +36,7 @@ void PlayerCam::KeepEyesInside() {
         const float edge = reach > 0 ? stageHalfSize : -stageHalfSize;
         t = std::min(t, std::max(0.0f, (edge - base[axis]) / back[axis]));
     }
-    playerCam->transform().SetLocalPosition({eyeOffset_.x, eyeOffset_.y, eyeOffset_.z * t});
+    cam->viewOffset = eyeOffset_ * t;
 }
 
 void PlayerCam::LateUpdate() {

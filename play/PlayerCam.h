@@ -36,7 +36,7 @@ class PlayerCam : public platform::Component {
 
   private:
     void KeepEyesInside();
-    glm::vec3 eyeOffset_{0.0f};  // the camera's local position as built
+    glm::vec3 eyeOffset_{0.0f};  // the camera's view offset as built
 };
 
 }  // namespace purr

@@ -61,7 +61,7 @@ Camera& AddPlayer(Engine& e, AssetContainer_Play& assets) {
     // Out of the taps' rays: the camera sits inside the capsule.
     player.SetLayer(kIgnoreRaycastLayer);
     auto& capsule = player.AddComponent<CharacterController>();
-    capsule.SetRadius(0.15f);
+    capsule.SetRadius(0.1f);  // slim, so a ball held before the eyes is clear of it
     capsule.SetHeight(1.5f);
     capsule.SetCenter({0.0f, 0.85f, 0.0f});  // clear of the floor, which the walk never touches
     InstantiateModel(e, stage::PlayerFigure(), &player.transform(), "Figure");
@@ -70,10 +70,12 @@ Camera& AddPlayer(Engine& e, AssetContainer_Play& assets) {
     auto& camera = cam.AddComponent<Camera>();
     camera.fieldOfView = 64.0f;
     cam.AddComponent<AudioListener>();
-    // Down on the floor with the pets and a little behind the player's spot, looking at the
-    // ground before the knees, so a pet that came when called stands in view to be stroked.
-    cam.transform().SetLocalPosition({0.0f, 0.85f, -0.6f});
+    // Down on the floor with the pets, looking at the ground before the knees, and seen from a
+    // little behind, so a pet that came when called stands in view to be stroked. The ball is
+    // still held and thrown from the eyes themselves.
+    cam.transform().SetLocalPosition({0.0f, 0.85f, 0.0f});
     cam.transform().SetLocalEulerAngles({26.0f, 0.0f, 0.0f});
+    camera.viewOffset = {0.0f, -0.263f, -0.539f};  // 0.6 behind the eyes at this tilt, at their height
     assets.player = &player;
     assets.playerCam = &camera;
     return camera;

@@ -24,12 +24,14 @@ glm::vec4 Camera::PixelRect(glm::vec2 screen) const {
     return {rect.x * screen.x, rect.y * screen.y, std::max(1.0f, rect.z * screen.x), std::max(1.0f, rect.w * screen.y)};
 }
 
+glm::vec3 Camera::EyePosition() const { return transform().Position() + transform().Rotation() * viewOffset; }
+
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     return WorldToScreenPoint(world, ScreenSize(engine()));
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screen) const {
-    const glm::vec3 local = glm::inverse(transform().Rotation()) * (world - transform().Position());
+    const glm::vec3 local = glm::inverse(transform().Rotation()) * (world - EyePosition());
     const glm::vec4 px = PixelRect(screen);
     const float tanHalf = TanHalfFov(fieldOfView);
     const float aspect = px.z / px.w;
@@ -51,7 +53,7 @@ Ray Camera::ScreenPointToRay(glm::vec2 point, glm::vec2 screen) const {
     const glm::vec3 local(ndcX * tanHalf * aspect, ndcY * tanHalf, 1.0f);  // z = 1: on the plane one unit ahead
     const glm::quat rotation = transform().Rotation();
     Ray ray;
-    ray.origin = transform().Position() + rotation * (local * nearClipPlane);
+    ray.origin = EyePosition() + rotation * (local * nearClipPlane);
     ray.direction = glm::normalize(rotation * local);
     return ray;
 }
@@ -60,13 +62,13 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& point, glm::vec2 screen) c
     const Ray ray = ScreenPointToRay(glm::vec2(point), screen);
     const glm::vec3 forward = transform().Rotation() * glm::vec3(0, 0, 1);
     const float along = glm::dot(ray.direction, forward);
-    const glm::vec3 fromCamera = ray.origin - transform().Position();
+    const glm::vec3 fromCamera = ray.origin - EyePosition();
     const float t = (point.z - glm::dot(fromCamera, forward)) / along;
     return ray.origin + ray.direction * t;
 }
 
 glm::mat4 Camera::ViewMatrix() const {
-    const glm::mat4 world = glm::translate(glm::mat4(1.0f), transform().Position()) * glm::mat4_cast(transform().Rotation());
+    const glm::mat4 world = glm::translate(glm::mat4(1.0f), EyePosition()) * glm::mat4_cast(transform().Rotation());
     // Our +z is forward; GL's eye looks down -z.
     return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(world);
 }

@@ -30,6 +30,10 @@ public:
     float nearClipPlane = 0.05f;
     float farClipPlane = 300.0f;
     int depth = 0;  // cameras draw in rising depth
+    // Where the view is taken from, in the camera's own frame: a camera can look over the shoulder
+    // of the object it sits on while that object keeps its place (what it holds, where it turns).
+    glm::vec3 viewOffset{0.0f};
+    glm::vec3 EyePosition() const;
     CameraClear clearFlags = CameraClear::Sky;
     Color backgroundColor{0.62f, 0.85f, 0.96f, 1.0f};
     // The camera's share of the screen: x, y of its top left corner, width, height, all 0..1.

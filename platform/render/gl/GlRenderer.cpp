@@ -621,7 +621,7 @@ ShadowView Renderer::Impl::DrawShadowMap(Engine& engine, const RenderSettings& s
     // A sphere in front of the camera holds what casts shadows; the map covers it.
     const float reach = std::max(1.0f, settings.shadowDistance);
     const float radius = reach * 0.55f;
-    glm::vec3 centre = cam->transform().Position() + glm::normalize(cam->transform().Forward()) * (reach * 0.5f);
+    glm::vec3 centre = cam->EyePosition() + glm::normalize(cam->transform().Forward()) * (reach * 0.5f);
     const glm::vec3 dir = glm::normalize(sun->transform().Forward());
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 view = glm::lookAt(centre - dir * radius * 2.0f, centre, up);
@@ -732,7 +732,7 @@ void Renderer::Impl::DrawCamera(Engine& engine, Camera& camera, const RenderSett
     const glm::mat4 view = camera.ViewMatrix();
     const glm::mat4 proj = camera.ProjectionMatrix(aspect);
     const glm::mat4 viewProj = proj * view;
-    const glm::vec3 eye = camera.transform().Position();
+    const glm::vec3 eye = camera.EyePosition();
     const Frustum frustum(viewProj);
 
     glEnable(GL_DEPTH_TEST);
