@@ -36,6 +36,7 @@ void BuildHolder(GameObject& h) {
     auto& agent = h.AddComponent<NavAgent>();
     agent.SetSpeed(0.5f);
     agent.SetAngularSpeed(240.0f);
+    agent.SetRadius(0.08f);  // small bodies: pets may come nose to nose
     // Close enough to stand over a small pet's bowl or on a furnishing's stroll spot.
     agent.SetStoppingDistance(0.01f);
     h.AddComponent<CatSetter_Play>();
@@ -62,9 +63,10 @@ void BuildHolder(GameObject& h) {
     vision.SetTag("CatVision");
     vision.SetLayer(kIgnoreRaycastLayer);  // the wide sight must not swallow taps meant for pets behind it
     auto& sight = vision.AddComponent<SphereCollider>();
-    sight.SetRadius(0.6f);
+    // Wide enough to catch a ball thrown over the pet's head or landing a pace or two ahead.
+    sight.SetRadius(1.0f);
     sight.SetTrigger(true);
-    vision.transform().SetLocalPosition({0, 0.12f, 0.25f});
+    vision.transform().SetLocalPosition({0, 0.3f, 0.7f});
     auto& detector = vision.AddComponent<Detector>();
     detector.catCtrl_AI = &ctrl;
     auto& look = vision.AddComponent<LookAt>();

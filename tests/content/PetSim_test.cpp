@@ -27,7 +27,7 @@ class PetSimTest : public ::testing::Test {
     ~PetSimTest() override { platform::Device::ResetOverrides(); }
 
     // The stored pets, then the steps; returns the dumps.
-    std::vector<json> Run(const std::vector<SimPet>& pets, const json& steps) {
+    std::vector<json> Run(const std::vector<SimPet>& pets, const json& steps, std::uint64_t seed = 1) {
         json script = json::array();
         for (size_t i = 0; i < pets.size(); ++i) {
             const std::string file = "C" + std::to_string(i) + ".kv3";
@@ -48,6 +48,7 @@ class PetSimTest : public ::testing::Test {
         SimOptions options;
         options.dataFolder = data.Path();
         options.language = "en";
+        options.seed = seed;
         Sim sim(options);
         std::stringstream out, err;
         EXPECT_TRUE(sim.RunScript(script, out, err)) << err.str();
@@ -149,6 +150,39 @@ TEST_F(PetSimTest, AnEmptyStomachMakesALevelFourteenPetBegButNeverALevelFifteenO
     }
     EXPECT_TRUE(fourteen.count("Chodai"));
     EXPECT_FALSE(fifteen.count("Chodai"));
+}
+
+TEST_F(PetSimTest, AThrownBallIsChasedByAPetAtRestThatDoesNotIgnoreIt) {
+    // Whether a pet cares for moving things is drawn anew at each rest (three in four do), so a
+    // few games are played: in each the pet either chases or stays at rest, and most chase.
+    int chased = 0;
+    for (std::uint64_t seed : {1, 2, 3}) {
+        json steps = json::parse(R"([{"run": 3}, {"click": "callBtn"}, {"run": 10}, {"dump": "near"},
+            {"tap": "Ball"}, {"run": 0.3}, {"click": "throwBtn"}])");
+        for (int i = 0; i < 8; ++i) {
+            steps.push_back({{"run", 0.25}});
+            steps.push_back({{"dump", "flying"}});
+        }
+        data.~TempFolder();
+        new (&data) testing::TempFolder();
+        auto dumps = Run({SimPet{.exp = 1800 * 6}}, steps, seed);
+        ASSERT_EQ(dumps.size(), 9u);
+        ASSERT_EQ(dumps[0]["pets"][0]["state"], "Still");
+        bool chase = false;
+        for (size_t i = 1; i < dumps.size(); ++i) {
+            const json& p = dumps[i]["pets"][0];
+            chase = chase || (p["state"] == "Stroll" && p["stroll"] == "Ball");
+            if (!chase) {
+                EXPECT_EQ(p["state"], "Still");
+            }
+        }
+        if (chase) {
+            EXPECT_EQ(dumps.back()["pets"][0]["motion"].get<std::string>().substr(0, 2), "Ru") << "it runs after it";
+            EXPECT_NE(dumps.back()["pets"][0]["position"], dumps[0]["pets"][0]["position"]);
+        }
+        chased += chase;
+    }
+    EXPECT_GE(chased, 2);
 }
 
 }  // namespace

@@ -488,3 +488,33 @@ TEST_F(PlayerInteractionTest, LookingUpAndDownStopsAtTheLimits) {
 
 }  // namespace
 }  // namespace purr
+
+namespace purr {
+namespace {
+
+// The view is taken from a little behind the player, but never from the other side of the fence.
+TEST_F(PlayerInteractionTest, TheViewStaysInsideTheFence) {
+    OpenPlay({PlayPet{.level = 4}});
+    platform::Camera& cam = *Lock().playerCam;
+    struct Case {
+        glm::vec3 at;
+        float yaw;
+    } cases[] = {{{0, 0, 0}, 0}, {{0, 0, -2.75f}, 0}, {{2.75f, 0, 0}, -90}, {{-2.7f, 0, 2.7f}, 135}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "at " << c.at.x << ", " << c.at.z << " facing " << c.yaw);
+        Player().transform().SetPosition(c.at);
+        Player().transform().SetEulerAngles({0, c.yaw, 0});
+        Run(kFrame * 2);
+        const glm::vec3 eye = cam.EyePosition();
+        EXPECT_LE(std::abs(eye.x), 2.8f + 1e-3f);
+        EXPECT_LE(std::abs(eye.z), 2.8f + 1e-3f);
+        const glm::vec3 p = Player().transform().Position();
+        const glm::vec3 behind = p - Player().transform().Forward() * 0.5f;
+        if (std::abs(behind.x) < 2.8f && std::abs(behind.z) < 2.8f) {
+            EXPECT_GT(glm::distance(glm::vec2(eye.x, eye.z), glm::vec2(p.x, p.z)), 0.5f) << "room behind: the full step back";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace purr
