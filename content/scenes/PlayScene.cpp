@@ -227,7 +227,7 @@ void BuildPlayScene(Engine& e) {
     // The player's hands and feet: touches on pets and things, walking and looking round.
     auto& touch = e.CreateGameObject("PlayerTouch").AddComponent<PlayerTouch>();
     auto& touchItem = e.CreateGameObject("PlayerTouchItem").AddComponent<PlayerTouchItem>();
-    touchItem.throwPower = 0.4f;  // a 0.1 kg ball: a lob of about two metres from the eyes
+    touchItem.throwPower = 4.0f;  // a 1 kg ball: a lob of about two metres from the eyes
     touchItem.presentManager = &e.CreateGameObject("PresentManager").AddComponent<PresentManager>();
     UIinPlay& screen = screens::BuildPlayScreen(e, assets, {&lockOn, &touch, &touchItem, &switchCam});
     switchCam.controlsDialog = screen.controlsDialog;

@@ -516,7 +516,8 @@ void BuildCarePanel(Engine& e, GameObject& root, UIinPlay& ui, AssetContainer_Pl
     // The locked pet's name in its own colour, its mission gauge, and the change button.
     GameObject& plate = Node(e, panel, "namePlate");
     auto& plateBack = plate.AddComponent<Panel>();
-    plateBack.rect = RectLayout::At({0.5f, 1.0f}, {400, 66}, {kCareX, -142});
+    // At the top: the bottom of the view is where a pet stands that came to be stroked or fed.
+    plateBack.rect = RectLayout::At({0.5f, 0.0f}, {400, 66}, {0, 24});
     plateBack.cornerRadius = 33;
     plateBack.shadow = false;
     plateBack.color = kPlate;
@@ -583,8 +584,9 @@ void BuildCarePanel(Engine& e, GameObject& root, UIinPlay& ui, AssetContainer_Pl
     auto& hintTxt = hint.AddComponent<Label>();
     hintTxt.text = L::DynamicLocalize("Stroke me!", "なでて！", "¡Acaríciame!", "Погладь меня!");
     hintTxt.rect.size = {320, 56};
-    hintTxt.rect.pivot = {0.5f, 1.0f};
-    hintTxt.rect.offset = {0, -40};
+    // Under the paws: above the pet hangs its own plate.
+    hintTxt.rect.pivot = {0.5f, 0.0f};
+    hintTxt.rect.offset = {0, 24};
     hintTxt.fontSize = 34;
     hintTxt.bold = true;
     hintTxt.color = ui_colors::kWhite;

@@ -409,8 +409,11 @@ void BuildItem(GameObject& root, const PlaceItemEntry& entry, const ItemShape& s
         sphere.SetRadius(radius);
         sphere.SetCenter({0, radius, 0});
         auto& rb = root.AddComponent<Rigidbody>();
-        rb.SetMass(entry.name == "BeachBall" ? 0.15f : 0.1f);
-        rb.SetDrag(0.4f);
+        // Heavy enough that a pet's kick (an impulse of about its own size) rolls it a metre or
+        // two rather than over the fence; the beach ball is lighter and floats to a stop.
+        const bool beach = entry.name == "BeachBall";
+        rb.SetMass(beach ? 0.6f : 1.0f);
+        rb.SetDrag(beach ? 0.9f : 0.4f);
         rb.SetAngularDrag(0.6f);
         auto& ctrl = root.AddComponent<BallController>();
         ctrl.type = entry.name == "BeachBall" ? BallController::Type::Beach : BallController::Type::Normal;
