@@ -42,6 +42,7 @@ class BallController : public platform::Component {
     void Update() override;
     void OnCollisionEnter(platform::Collision& collision) override;
     void OnTriggerStay(platform::Collider& other) override;
+    bool ListensToTriggerStay() const override { return true; }
 
   private:
     void StartGlide();

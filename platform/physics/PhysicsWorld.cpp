@@ -642,6 +642,20 @@ bool PhysicsWorldImpl::Ignores(const ColliderState& a, const ColliderState& b) c
     return a.attached && a.attached == b.attached;
 }
 
+namespace {
+bool ObjectHearsStay(const GameObject& o) {
+    for (auto& comp : o.Components())
+        if (comp->ListensToTriggerStay()) return true;
+    return false;
+}
+// Whether anything on either object a stay would be sent to wants it.
+bool HearsStay(const ColliderState& s) {
+    if (!s.collider) return false;
+    if (ObjectHearsStay(s.collider->gameObject())) return true;
+    return s.attached && s.attached->rb && ObjectHearsStay(s.attached->rb->gameObject());
+}
+}  // namespace
+
 void PhysicsWorldImpl::ScanContacts() {
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -680,7 +694,7 @@ void PhysicsWorldImpl::ScanContacts() {
         if (!c.ignored) {
             if (c.fresh)
                 entered.push_back(MakeEvent(c, 0));
-            else if (c.trigger)
+            else if (c.trigger && (HearsStay(*c.a) || HearsStay(*c.b)))
                 stayed.push_back(MakeEvent(c, 1));
         }
         c.fresh = false;

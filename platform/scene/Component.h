@@ -38,6 +38,8 @@ public:
     bool IsActiveAndEnabled() const;
     bool Started() const { return started_; }
     bool Destroying() const { return destroying_; }
+    // Trigger stays come every physics step for every overlap; only components that say so hear them.
+    virtual bool ListensToTriggerStay() const { return false; }
 
     // Sibling lookups, as on the game object.
     template <class T>

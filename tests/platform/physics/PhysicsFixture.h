@@ -42,6 +42,7 @@ class ContactLog : public Component {
   protected:
     void OnTriggerEnter(Collider& o) override { lines.push_back("trigger-enter " + o.gameObject().Name()); }
     void OnTriggerStay(Collider& o) override { lines.push_back("trigger-stay " + o.gameObject().Name()); }
+    bool ListensToTriggerStay() const override { return true; }
     void OnTriggerExit(Collider& o) override { lines.push_back("trigger-exit " + o.gameObject().Name()); }
     void OnCollisionEnter(Collision& c) override {
         lines.push_back("collision-enter " + c.gameObject().Name());
