@@ -138,13 +138,14 @@ void Input::BeginFrame(float dt) {
 glm::vec2 Input::StickValue(Stick stick) const {
     const int i = static_cast<int>(stick);
     glm::vec2 v = widget_[i] + scripted_[i];
+    // W A S D walk; the arrows turn and tilt, as a right-button drag does.
+    auto axis = [this](Key plus, Key minus) {
+        return static_cast<float>(KeyHeld(plus)) - static_cast<float>(KeyHeld(minus));
+    };
     if (stick == Stick::Move) {
-        v.x += static_cast<float>(KeyHeld(Key::D) || KeyHeld(Key::Right)) -
-               static_cast<float>(KeyHeld(Key::A) || KeyHeld(Key::Left));
-        v.y += static_cast<float>(KeyHeld(Key::W) || KeyHeld(Key::Up)) -
-               static_cast<float>(KeyHeld(Key::S) || KeyHeld(Key::Down));
+        v += glm::vec2(axis(Key::D, Key::A), axis(Key::W, Key::S));
     } else if (stick == Stick::Rotate) {
-        v += dragStick_;
+        v += dragStick_ + glm::vec2(axis(Key::Right, Key::Left), axis(Key::Up, Key::Down));
     } else if (wheelSeconds_ != 0) {
         v.y += wheelSeconds_ > 0 ? 1.0f : -1.0f;
     }

@@ -63,29 +63,33 @@ TEST_F(InputTest, APressAndReleaseWithinOneFrameShowOnTwoFrames) {
     EXPECT_FALSE(watcher->frames[2].up || watcher->frames[2].down || watcher->frames[2].held);
 }
 
-TEST_F(InputTest, TheMoveStickAddsKeysAndTheWidgetWithinItsRange) {
+TEST_F(InputTest, KeysWalkAndTurnAddedToTheWidgetWithinItsRange) {
     struct Case {
         std::vector<Key> keys;
+        Stick stick;
         glm::vec2 widget;
         glm::vec2 expected;
     } cases[] = {
-        {{Key::W}, {0, 0}, {0, 1}},
-        {{Key::Up}, {0, 0}, {0, 1}},
-        {{Key::A, Key::S}, {0, 0}, {-1, -1}},
-        {{Key::D, Key::Right}, {0, 0}, {1, 0}},
-        {{Key::W, Key::S}, {0, 0}, {0, 0}},
-        {{}, {0.3f, -0.4f}, {0.3f, -0.4f}},
-        {{Key::D}, {0.5f, 0.5f}, {1, 0.5f}},
+        {{Key::W}, Stick::Move, {0, 0}, {0, 1}},
+        {{Key::A, Key::S}, Stick::Move, {0, 0}, {-1, -1}},
+        {{Key::W, Key::S}, Stick::Move, {0, 0}, {0, 0}},
+        {{}, Stick::Move, {0.3f, -0.4f}, {0.3f, -0.4f}},
+        {{Key::D}, Stick::Move, {0.5f, 0.5f}, {1, 0.5f}},
+        {{Key::Up}, Stick::Move, {0, 0}, {0, 0}},
+        {{Key::Left}, Stick::Rotate, {0, 0}, {-1, 0}},
+        {{Key::Right, Key::Up}, Stick::Rotate, {0, 0}, {1, 1}},
+        {{Key::Down}, Stick::Rotate, {0.2f, 0}, {0.2f, -1}},
+        {{Key::W}, Stick::Rotate, {0, 0}, {0, 0}},
     };
     for (const auto& c : cases) {
         for (Key k : c.keys) input.FeedKey(k, true);
-        input.SetStickValue(Stick::Move, c.widget);
+        input.SetStickValue(c.stick, c.widget);
         Step();
-        EXPECT_EQ(input.StickValue(Stick::Move), c.expected);
+        EXPECT_EQ(input.StickValue(c.stick), c.expected);
         for (Key k : c.keys) input.FeedKey(k, false);
-        input.SetStickValue(Stick::Move, {0, 0});
+        input.SetStickValue(c.stick, {0, 0});
         Step();
-        EXPECT_EQ(input.StickValue(Stick::Move), glm::vec2(0, 0)) << "released";
+        EXPECT_EQ(input.StickValue(c.stick), glm::vec2(0, 0)) << "released";
     }
 }
 
