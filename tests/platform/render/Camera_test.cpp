@@ -79,6 +79,23 @@ TEST_F(CameraTest, RaysThroughPixelsGoBackThroughThem) {
     }
 }
 
+// A view taken from behind the camera's object sees and aims from there, while the object stays put.
+TEST_F(CameraTest, AViewOffsetMovesTheEyeButNotTheObject) {
+    Camera& cam = MakeCamera({0, 1, 0}, {0, 1, 1});
+    cam.viewOffset = {0, 0, -2};
+    EXPECT_EQ(cam.EyePosition(), glm::vec3(0, 1, -2));
+    EXPECT_EQ(cam.transform().Position(), glm::vec3(0, 1, 0));
+    EXPECT_NEAR(cam.WorldToScreenPoint({0, 1, 3}, screen).z, 5.0f, 1e-4f);
+    const Ray ray = cam.ScreenPointToRay({640, 360}, screen);
+    EXPECT_NEAR(ray.origin.z, -2.0f + cam.nearClipPlane, 1e-4f);
+    for (glm::vec2 px : {glm::vec2(100, 80), glm::vec2(900, 650)}) {
+        const Ray r = cam.ScreenPointToRay(px, screen);
+        const glm::vec3 p = cam.WorldToScreenPoint(r.origin + r.direction * 4.0f, screen);
+        EXPECT_NEAR(p.x, px.x, 0.02f);
+        EXPECT_NEAR(p.y, px.y, 0.02f);
+    }
+}
+
 TEST_F(CameraTest, ARayThroughTheScreenCentreHitsTheBoxAhead) {
     MakeCamera({0, 1, -6}, {0, 1, 0});
     auto mesh = std::make_shared<Mesh>();
