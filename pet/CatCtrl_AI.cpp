@@ -108,6 +108,41 @@ void CatCtrl_AI::Update() {
         case State::Pat: PatStep(dt); break;
         case State::Chodai: ChodaiStep(); break;
     }
+    MatchGaitToPace(dt);
+}
+
+void CatCtrl_AI::MatchGaitToPace(float dt) {
+    constexpr float kHeldUpPace = 0.03f, kGoingPace = 0.08f, kHeldUpFor = 0.5f;
+    const bool onTheWay = agent && catAnim && !agent->IsStopped() && agent->Speed() > 0.0f &&
+                          ((state == State::Stroll && catAI_Stroll && !catAI_Stroll->onBallPause) ||
+                           state == State::Call || (state == State::Feed && movingToEat) ||
+                           (state == State::Chodai && IsDog()));
+    if (!onTheWay) {
+        standingIn_ = false;
+        heldUpTime_ = 0;
+        return;
+    }
+    glm::vec3 v = agent->Velocity();
+    v.y = 0;
+    const float pace = glm::length(v);
+    if (standingIn_) {
+        if (pace <= kGoingPace) return;
+        standingIn_ = false;
+        heldUpTime_ = 0;
+        SetMotion(gait_);
+        return;
+    }
+    const bool inGait = catAnim->CurrentAnimIs(CatAnim::RUN) || catAnim->CurrentAnimIs(CatAnim::RUSH) ||
+                        catAnim->CurrentAnimIs(CatAnim::WALK);
+    if (pace >= kHeldUpPace || !inGait) {
+        heldUpTime_ = 0;
+        return;
+    }
+    heldUpTime_ += dt;
+    if (heldUpTime_ < kHeldUpFor) return;
+    gait_ = catAnim->anim->CurrentStateName();
+    standingIn_ = true;
+    SetMotion(CatAnim::STAND);
 }
 
 // --- rest ---

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -122,7 +123,13 @@ class CatCtrl_AI : public platform::Component {
     void Arrived(platform::GameObject& other);
     void StopAgent();
     void SetMotion(std::string_view motion);
+    void MatchGaitToPace(float dt);
     bool started_ = false;
+    // A pet held up on its way (a ball against the fence, a crowd) stands instead of running on
+    // the spot, and takes up its gait again once it gets going.
+    bool standingIn_ = false;
+    float heldUpTime_ = 0.0f;
+    std::string gait_;
 };
 
 }  // namespace purr

@@ -8,6 +8,7 @@
 #include "core/TransMethod.h"
 #include "pet/BallController.h"
 #include "pet/CatAI_Stroll.h"
+#include "pet/CatAnim.h"
 #include "pet/CatBody.h"
 #include "pet/CatSetter_Play.h"
 #include "platform/nav/NavAgent.h"
@@ -231,6 +232,31 @@ TEST_F(StrollTest, ABallThrownSixSecondsIntoARestIsChasedForAtMostSixSeconds) {
     const double chased = TimeUntil([&] { return Ctrl(0).state != State::Stroll; }, 13.0);
     EXPECT_LE(chased, 6.1);
     EXPECT_GE(chased, 5.5);
+}
+
+TEST_F(StrollTest, APetHeldUpOnItsWayStandsInsteadOfRunningOnTheSpot) {
+    OpenPlay({PlayPet{.shape = 1, .level = 8}});
+    Place(0, {2.3f, 0, 0});
+    Run(kFrame);
+    // A ball beyond the fence's walkable edge: the pet gets as near as it can, then waits.
+    auto& ball = E().CreateGameObject("StuckBall");
+    ball.SetTag("Ball");
+    ball.transform().SetPosition({2.95f, 0.05f, 0.8f});
+    Ctrl(0).UpdateState(State::Stroll);
+    Ctrl(0).StartMoving(0.5f);
+    Stroll(0).type = Type::Ball;
+    Stroll(0).ball = &ball;
+    Ctrl(0).SetMoveTarget(&ball);
+    Holder(0).GetComponent<CatAnim>()->SetAnim(CatAnim::RUN);
+    Run(4.0);
+    ASSERT_TRUE(Ctrl(0).IsStateStroll_Ball());
+    auto motion = [&] { return Holder(0).GetComponent<CatAnim>()->anim->CurrentStateName(); };
+    EXPECT_EQ(motion(), "Stand");
+    // The ball rolls back into reach: off it runs again.
+    ball.transform().SetPosition({0.0f, 0.05f, -1.0f});
+    Run(1.0);
+    EXPECT_EQ(motion(), "Run");
+    EXPECT_TRUE(Ctrl(0).IsStateStroll_Ball());
 }
 
 TEST_F(StrollTest, AThrownBallIsIgnoredByABusyOrUninterestedPet) {
