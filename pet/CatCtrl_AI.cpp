@@ -80,7 +80,6 @@ void CatCtrl_AI::Start() {
     if (!player && catSetter && catSetter->assetContainer_Play) player = catSetter->assetContainer_Play->player;
     stillWaitTime = engine().Rand().Range(2.0f, 4.0f);
     SetIgnoreMovingItem();
-    started_ = true;
 }
 
 void CatCtrl_AI::OnDestroy() {

@@ -124,7 +124,6 @@ class CatCtrl_AI : public platform::Component {
     void StopAgent();
     void SetMotion(std::string_view motion);
     void MatchGaitToPace(float dt);
-    bool started_ = false;
     // A pet held up on its way (a ball against the fence, a crowd) stands instead of running on
     // the spot, and takes up its gait again once it gets going.
     bool standingIn_ = false;
