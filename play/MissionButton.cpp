@@ -28,7 +28,10 @@ void MissionButton::Update() {
     if (btn) btn->interactable = full;
     if (fill) {
         fill->gameObject().SetActive(!full);
-        fill->fillAmount = gauge / static_cast<float>(TransData::MISSION_PARAM_MAX);
+        if (auto* image = dynamic_cast<platform::Image*>(fill))
+            image->fillAmount = gauge / static_cast<float>(TransData::MISSION_PARAM_MAX);
+        else if (auto* slider = dynamic_cast<platform::Slider*>(fill))
+            slider->SetValue(gauge);
     }
     if (background) background->gameObject().SetActive(!full);
 }

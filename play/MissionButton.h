@@ -6,7 +6,7 @@
 
 namespace purr::platform {
 class Button;
-class Image;
+class Widget;
 }  // namespace purr::platform
 
 namespace purr {
@@ -14,8 +14,9 @@ namespace purr {
 class MissionButton : public platform::Component {
   public:
     platform::Button* btn = nullptr;  // none: a sibling
-    platform::Image* fill = nullptr;
-    platform::Image* background = nullptr;
+    // The gauge: an image filled to the share, or the care panel's mission slider.
+    platform::Widget* fill = nullptr;
+    platform::Widget* background = nullptr;
 
     static bool IsFull(float gauge);
 

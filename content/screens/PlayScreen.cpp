@@ -194,20 +194,14 @@ void BuildSideButtons(Engine& e, GameObject& safe, UIinPlay& ui) {
     mission.textColor = ui_colors::kBrown;
     mission.fontSize = 30;
     auto& missionButton = mission.gameObject().AddComponent<MissionButton>();
-    auto& gaugeBack = Node(e, mission.gameObject(), "missionGaugeBack").AddComponent<Image>();
-    gaugeBack.rect = RectLayout::At({0.5f, 1.0f}, {200, 14}, {0, -14});
-    gaugeBack.color = Color{0.25f, 0.16f, 0.12f, 0.45f};
-    gaugeBack.cornerRadius = 7;
-    gaugeBack.blocksPointer = false;
-    auto& gaugeFill = Node(e, gaugeBack.gameObject(), "missionGaugeFill").AddComponent<Image>();
-    gaugeFill.rect = RectLayout::Fill();
-    gaugeFill.color = ui_colors::kTeal;
-    gaugeFill.cornerRadius = 7;
-    gaugeFill.fillMethod = FillMethod::Horizontal;
-    gaugeFill.fillAmount = 0.0f;
-    gaugeFill.blocksPointer = false;
-    missionButton.fill = &gaugeFill;
-    missionButton.background = &gaugeBack;
+    // The locked pet's mission gauge lives on the button it opens; the care panel keeps it current.
+    auto& gauge = Node(e, mission.gameObject(), "missionSlider").AddComponent<Slider>();
+    gauge.rect = RectLayout::At({0.5f, 1.0f}, {200, 14}, {0, -14});
+    gauge.minValue = 0;
+    gauge.maxValue = static_cast<float>(TransData::MISSION_PARAM_MAX);
+    gauge.interactable = false;
+    gauge.blocksPointer = false;
+    missionButton.fill = &gauge;
 }
 
 void BuildMenu(Engine& e, GameObject& layer, UIinPlay& ui) {
@@ -513,7 +507,7 @@ void BuildCarePanel(Engine& e, GameObject& root, UIinPlay& ui, AssetContainer_Pl
     Joystick& rotateStick =
         stick("rotateStick", Stick::Rotate, RectLayout::At({1.0f, 1.0f}, {210, 210}, {-28, -16}));
 
-    // The locked pet's name in its own colour, its mission gauge, and the change button.
+    // The locked pet's name in its own colour and the change button.
     GameObject& plate = Node(e, panel, "namePlate");
     auto& plateBack = plate.AddComponent<Panel>();
     // At the top: the bottom of the view is where a pet stands that came to be stroked or fed.
@@ -522,20 +516,12 @@ void BuildCarePanel(Engine& e, GameObject& root, UIinPlay& ui, AssetContainer_Pl
     plateBack.shadow = false;
     plateBack.color = kPlate;
     plateBack.blocksPointer = false;
-    lock.nameTxt = &Text(e, plate, "nameTxt", "", RectLayout::At({0.0f, 0.0f}, {250, 40}, {24, 4}), 28);
+    lock.nameTxt = &Text(e, plate, "nameTxt", "", RectLayout::At({0.0f, 0.5f}, {250, 40}, {24, 0}), 28);
     lock.nameTxt->bold = true;
     lock.nameTxt->wrap = TextWrap::Overflow;
     lock.nameTxt->outlineColor = Color{0.1f, 0.07f, 0.06f, 0.8f};
-    Label& star = Text(e, plate, "missionStar", "★", RectLayout::At({0.0f, 1.0f}, {26, 24}, {24, -6}), 18);
-    star.color = kGold;
-    auto& gauge = Node(e, plate, "missionSlider").AddComponent<Slider>();
-    gauge.rect = RectLayout::At({0.0f, 1.0f}, {222, 10}, {54, -13});
-    gauge.minValue = 0;
-    gauge.maxValue = static_cast<float>(TransData::MISSION_PARAM_MAX);
-    gauge.fillColor = kGold;
-    gauge.interactable = false;
-    gauge.blocksPointer = false;
-    lock.missionSlider = &gauge;
+    if (auto* missionButton = e.FindObjectOfType<MissionButton>(true))
+        lock.missionSlider = dynamic_cast<Slider*>(missionButton->fill);
     Button& change = Btn(
         e, plate, "changeBtn", "⇄ " + L::DynamicLocalize("Next", "きりかえ", "Cambiar", "Сменить"),
         RectLayout::At({1.0f, 0.5f}, {112, 50}, {-8, 0}), ui_colors::kTeal, [&lock] { lock.ChangeBtn(); });

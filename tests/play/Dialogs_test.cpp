@@ -120,7 +120,7 @@ TEST_F(DialogsTest, TheMissionButtonWaitsForAFullGaugeAndOnlyOpenCoursesCanBeCho
         SaveMethodCat::SaveMissionParam(0, gauge);
         Run(1.0 / 60);
         EXPECT_EQ(Interactable("MissionBtn"), usable) << gauge;
-        EXPECT_EQ(Shown("missionGaugeFill") != nullptr, !usable) << gauge;
+        EXPECT_EQ(Shown("missionSlider") != nullptr, !usable) << gauge;
     }
     Click("MissionBtn");
     EXPECT_TRUE(Interactable("ToMissionBtn_Col_F1"));
