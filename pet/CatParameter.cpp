@@ -174,6 +174,11 @@ void CatParameter::EmitParticle(int type, float emitDur) {
     engine().Destroy(&o, std::max(lasts, 0.0f) + 0.1);
 }
 
+void CatParameter::OnDestroy() {
+    // The plate hangs under the screen's plate root, not under the pet; it goes with its pet.
+    if (uiInCat && !uiInCat->gameObject().Destroying()) engine().Destroy(&uiInCat->gameObject());
+}
+
 bool CatParameter::Is1stCatLevel1() const {
     return catIndex == 0 && level == 1;
 }

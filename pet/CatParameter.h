@@ -65,6 +65,7 @@ class CatParameter : public platform::Component {
 
   protected:
     void Start() override;
+    void OnDestroy() override;
 };
 
 }  // namespace purr

@@ -164,6 +164,7 @@ void Engine::RunUpdates(bool late) {
 }
 
 void Engine::FinalizeDestroy(GameObject& o) {
+    o.finalized_ = true;
     for (Transform* child : o.transform().Children()) FinalizeDestroy(child->Owner());
     for (auto& c : o.components_) {
         if (c->enabledCalled_) {
@@ -208,7 +209,9 @@ void Engine::ProcessDestroys() {
             if (GameObject* o = ref.Get()) o->transform().DetachFromParent();
         std::erase_if(pendingStart_, [](Component* c) { return c->owner_->destroying_; });
         std::erase_if(pendingWake_, [](Component* c) { return c->owner_->destroying_; });
-        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return p->destroying_; });
+        // Only what this pass finished: an object doomed by an OnDestroy above is still in its
+        // parent's children until the next pass detaches it.
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return p->finalized_; });
     }
 }
 

@@ -116,6 +116,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool destroying_ = false;
+    bool finalized_ = false;  // its OnDestroy calls have run; freed at the end of that pass
     Scene* scene_ = nullptr;  // meaningful on roots only
     std::vector<std::unique_ptr<Component>> components_;
 };

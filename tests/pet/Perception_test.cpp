@@ -240,11 +240,11 @@ TEST_F(PerceptionTest, ThingsThatVanishLeaveNothingBehind) {
     WeakRef<GameObject> point = extraLook.lookTarget;
     ASSERT_TRUE(point);
     EXPECT_EQ(point->transform().Parent(), nullptr) << "the point moves free of the pet";
-    // Its name plate hangs under the scene's plate root rather than under the holder.
-    E().Destroy(&setter->uiInCat->gameObject());
+    WeakRef<GameObject> plate = &setter->uiInCat->gameObject();
     E().Destroy(&extra);
     Run(kFrame * 2);
     EXPECT_FALSE(point);
+    EXPECT_FALSE(plate) << "its name plate, hung under the screen's plate root, goes too";
 }
 
 // --- the swat ---

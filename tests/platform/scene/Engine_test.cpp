@@ -63,6 +63,27 @@ TEST_F(EngineTest, LifecycleRunsInOrderAndStartWaitsForTheNextFrame) {
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
 }
 
+// Something that lives elsewhere in the tree (a name plate under a shared root) may be taken
+// along by an OnDestroy: it leaves its own parent cleanly.
+TEST_F(EngineTest, AnObjectDestroyedFromAnOnDestroyLeavesItsParentClean) {
+    struct TakesAlong : Component {
+        GameObject* other = nullptr;
+        void OnDestroy() override { engine().Destroy(other); }
+    };
+    GameObject& root = engine.CreateGameObject("root");
+    GameObject& plate = engine.CreateGameObject("plate", &root.transform());
+    engine.CreateGameObject("label", &plate.transform());
+    GameObject& pet = engine.CreateGameObject("pet");
+    pet.AddComponent<TakesAlong>().other = &plate;
+    WeakRef<GameObject> gone(&plate);
+    engine.Destroy(&pet);
+    engine.Step(kStep);
+    EXPECT_FALSE(gone);
+    EXPECT_TRUE(root.transform().Children().empty());
+    engine.Step(kStep);
+    EXPECT_EQ(engine.Find("label"), nullptr);
+}
+
 TEST_F(EngineTest, ComponentMadeDuringUpdateStartsOnTheFollowingFrame) {
     struct Spawner : Component {
         Journal* j;
