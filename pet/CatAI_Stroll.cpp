@@ -15,6 +15,7 @@
 #include "pet/CatGenerator.h"
 #include "pet/CatParameter.h"
 #include "pet/CatSetter_Play.h"
+#include "pet/Turning.h"
 #include "platform/nav/NavAgent.h"
 #include "play/AssetContainer_Play.h"
 #include "play/PlaceItemRefs.h"
@@ -35,18 +36,6 @@ constexpr float kItemArrive = 0.02f;
 constexpr float kBallMin = 0.2f;
 constexpr float kBallMax = 3.2f;
 constexpr float kRushFactor = 1.7f;
-
-// Signed angle in degrees about the vertical from `from` to `to` (both flattened).
-float SignedYaw(glm::vec3 from, glm::vec3 to) {
-    from.y = 0;
-    to.y = 0;
-    if (glm::length(from) < 1e-5f || glm::length(to) < 1e-5f) return 0;
-    from = glm::normalize(from);
-    to = glm::normalize(to);
-    // +z forward, +x right: a turn to the right is positive.
-    const float cross = from.z * to.x - from.x * to.z;
-    return glm::degrees(std::atan2(cross, glm::dot(from, to)));
-}
 
 }  // namespace
 
@@ -302,7 +291,7 @@ void CatAI_Stroll::ReachedOtherCat() {
     auto* other = holder ? holder->Owner().GetComponent<CatCtrl_AI>() : nullptr;
     if (!other) return;
     if (other->state == CatCtrl_AI::State::Stroll) {
-        const float yaw = SignedYaw(other->transform().Forward(), transform().Position() - other->transform().Position());
+        const float yaw = turning::SignedYawDegrees(other->transform().Forward(), transform().Position() - other->transform().Position());
         if (!(yaw > -45.0f && yaw < 45.0f)) return;
         other->ReturnStill(Mode::StandSit);  // it meets this pet face to face and stops too
     } else if (other->state != CatCtrl_AI::State::Still) {
@@ -318,20 +307,8 @@ void CatAI_Stroll::RotateOnArrive() {
     if (glm::length(back) < 1e-5f) return;
     const glm::vec3 goal = glm::normalize(glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * glm::normalize(back));
     StartCoroutine([](CatAI_Stroll* self, glm::vec3 g) -> platform::Coroutine {
-        for (;;) {
-            glm::vec3 fwd = self->transform().Forward();
-            fwd.y = 0;
-            if (glm::length(fwd) < 1e-5f) co_return;
-            fwd = glm::normalize(fwd);
-            const float angle = std::acos(std::clamp(glm::dot(fwd, g), -1.0f, 1.0f));
-            if (glm::degrees(angle) <= 3.0f) co_return;
-            const float step = std::min(angle, 4.0f * self->engine().Time().deltaTime);
-            // Turn the short way round towards the goal.
-            const float sign = (fwd.z * g.x - fwd.x * g.z) >= 0 ? 1.0f : -1.0f;
-            const glm::vec3 next = glm::angleAxis(sign * step, glm::vec3(0, 1, 0)) * fwd;
-            self->transform().SetRotation(glm::quatLookAtLH(glm::normalize(next), glm::vec3(0, 1, 0)));
+        while (!turning::TurnTowards(self->transform(), g, 4.0f * self->engine().Time().deltaTime, 3.0f))
             co_await platform::NextFrame{};
-        }
     }(this, goal));
 }
 

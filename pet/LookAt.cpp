@@ -1,12 +1,10 @@
 #include "pet/LookAt.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "pet/CatAI_Stroll.h"
 #include "pet/CatCtrl_AI.h"
 #include "pet/CatSetter_Play.h"
 #include "pet/Detector.h"
+#include "pet/GazeSteps.h"
 #include "platform/anim/HeadGaze.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -32,8 +30,8 @@ void LookAt::Start() {
 }
 
 void LookAt::Update() {
-    platform::HeadGaze* gaze = ik.Get();
-    if (!gaze || !lookTarget) return;
+    platform::HeadGaze* solver = ik.Get();
+    if (!solver || !lookTarget) return;
     bool off = !catCtrl_AI || catCtrl_AI->NotUseLookIK() || !detector || detector->NoTarget();
     glm::vec3 targetPos(0.0f);
     if (!off) {
@@ -47,17 +45,11 @@ void LookAt::Update() {
     else
         ToOn(targetPos);
 
-    if (std::abs(weight_target - weight) < 0.001f) return;
-    const float t = std::clamp(speed_weightChange * engine().Time().deltaTime, 0.0f, 1.0f);
-    weight += (weight_target - weight) * t;
-    gaze->SetWeight(weight);
+    gaze::FadeWeight(*solver, weight, weight_target, speed_weightChange, engine().Time().deltaTime);
 }
 
 void LookAt::MoveLookTarget(const glm::vec3& to) {
-    if (!lookTarget) return;
-    platform::Transform& t = lookTarget->transform();
-    const float f = std::clamp(speed_target * engine().Time().deltaTime, 0.0f, 1.0f);
-    t.SetPosition(glm::mix(t.Position(), to, f));
+    gaze::TrailTowards(lookTarget.Get(), to, speed_target, engine().Time().deltaTime);
 }
 
 void LookAt::ToOff() {

@@ -1,10 +1,8 @@
 #include "pet/LookAtCommon.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "pet/AnimCommon.h"
 #include "pet/DetectorCommon.h"
+#include "pet/GazeSteps.h"
 #include "platform/scene/GameObject.h"
 
 namespace purr {
@@ -34,30 +32,24 @@ bool LookAtCommon::IsNotUseLookIKMotion() const {
 }
 
 void LookAtCommon::Update() {
-    platform::HeadGaze* gaze = ik.Get();
-    if (!gaze) return;
+    platform::HeadGaze* solver = ik.Get();
+    if (!solver) return;
     bool off = IsNotUseLookIKMotion() || !detector || detector->NoTarget();
     glm::vec3 targetPos(0.0f);
     if (!off) {
         targetPos = detector->GetLastTargetPos();
-        if (glm::distance(targetPos, gaze->transform().Position()) < TOO_NEAR) off = true;
+        if (glm::distance(targetPos, solver->transform().Position()) < TOO_NEAR) off = true;
     }
     if (off)
         ToOff();
     else
         ToOn(targetPos);
 
-    if (std::abs(weight_target - weight) < 0.001f) return;
-    const float t = std::clamp(speed_weightChange * engine().Time().deltaTime, 0.0f, 1.0f);
-    weight += (weight_target - weight) * t;
-    gaze->SetWeight(weight);
+    gaze::FadeWeight(*solver, weight, weight_target, speed_weightChange, engine().Time().deltaTime);
 }
 
 void LookAtCommon::MoveLookTarget(const glm::vec3& to) {
-    platform::GameObject* point = lookTarget.Get();
-    if (!point) return;
-    const float f = std::clamp(speed_target * engine().Time().deltaTime, 0.0f, 1.0f);
-    point->transform().SetPosition(glm::mix(point->transform().Position(), to, f));
+    gaze::TrailTowards(lookTarget.Get(), to, speed_target, engine().Time().deltaTime);
 }
 
 void LookAtCommon::ToOff() {
