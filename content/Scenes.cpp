@@ -6,6 +6,7 @@
 #include "content/pets/PetScenes.h"
 #include "content/scenes/MakingScene.h"
 #include "content/scenes/PlayScene.h"
+#include "content/sounds/Sounds.h"
 #include "core/LoadingPanel.h"
 #include "core/Loading.h"
 #include "core/LocalizeGeneral.h"
@@ -122,6 +123,8 @@ void RegisterScenes(SceneManager& scenes) {
         const std::string sceneName = *name;
         scenes.Register(sceneName, [sceneName](Engine& e) { BuildPlaceholder(e, sceneName); });
     }
+    // Every scene's music, once the scene is there.
+    scenes.AddSceneLoadedListener([](const Scene& scene) { sounds::StartSceneMusic(Engine::Current(), scene.Name()); });
 }
 
 }  // namespace purr

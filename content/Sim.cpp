@@ -8,6 +8,7 @@
 #include "pet/CatCtrl_AI.h"
 #include "pet/CatGenerator.h"
 #include "pet/CatParameter.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/diag/EventLog.h"
 #include "platform/device/Device.h"
 #include "platform/input/InputScript.h"
@@ -15,6 +16,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/ui/GameView.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/SliderScript.h"
 #include "platform/ui/Widget.h"
 #include "play/AssetContainer_Play.h"
 
@@ -171,8 +173,20 @@ json Sim::Dump(const std::string& label) {
                 pets.push_back(pet);
             }
     d["pets"] = pets;
+    // The music sources that live now: what they play and how loud.
+    json music = json::array();
+    if (host_)
+        for (AudioSource* src : host_->engine().FindObjectsOfType<AudioSource>())
+            if (src->logKind == "music")
+                music.push_back({{"object", src->gameObject().Name()}, {"clip", src->clip ? src->clip->Name() : ""},
+                                 {"volume", src->volume}, {"playing", src->IsPlaying()}, {"time", src->Time()}});
+    d["music"] = music;
     json log = json::array();
-    for (auto& e : EventLog::Drain()) log.push_back({{"t", e.t}, {"kind", e.kind}, {"name", e.name}});
+    for (auto& e : EventLog::Drain()) {
+        json entry = {{"t", e.t}, {"kind", e.kind}, {"name", e.name}};
+        if (e.volume >= 0) entry["volume"] = e.volume;  // sounds: how loud they started
+        log.push_back(entry);
+    }
     d["log"] = log;
     d["drawnFrames"] = drawnFrames_;
     return d;
@@ -308,6 +322,13 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
         else
             why = "takes \"name\" (tap), [\"name\", seconds] (stroke) or [\"move\"|\"rotate\"|\"zoom\", x, y, seconds] (stick)";
         if (!why.empty()) return errors << verb << ": " << why << "\n", false;
+    } else if (verb == "slide") {
+        if (!arg.is_array() || arg.size() != 2 || !arg[0].is_string() || !arg[1].is_number())
+            return errors << "slide takes [\"sliderName\", value]\n", false;
+        if (!needHost()) return false;
+        const std::string why =
+            SlideTo(host_->engine(), arg[0].get<std::string>(), arg[1].get<float>(), [this] { host_->Step(); });
+        if (!why.empty()) return errors << "slide: " << why << "\n", false;
     } else if (verb == "text") {
         if (!arg.is_array() || arg.size() != 2 || !arg[0].is_string() || !arg[1].is_string())
             return errors << "text takes [\"fieldName\", \"value\"]\n", false;

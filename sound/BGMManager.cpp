@@ -1,5 +1,6 @@
 #include "sound/BGMManager.h"
 
+#include "platform/scene/Engine.h"
 #include "sound/SoundPrefs.h"
 
 namespace purr {
@@ -11,6 +12,19 @@ void BGMManager::Start() {
     aud->logKind = "music";
     aud->loop = true;
     if (!aud->IsPlaying()) aud->Play();
+}
+
+void BGMManager::Update() { FollowTimeScale(aud, engine().Time().timeScale, heldByTime_); }
+
+void FollowTimeScale(platform::AudioSource* aud, float timeScale, bool& held) {
+    if (!aud) return;
+    if (timeScale <= 0.0f && !held && !aud->IsPaused()) {
+        aud->Pause();
+        held = true;
+    } else if (timeScale > 0.0f && held) {
+        aud->UnPause();
+        held = false;
+    }
 }
 
 }  // namespace purr

@@ -1,6 +1,7 @@
 #include "sound/MusicPlayScene.h"
 
 #include "platform/scene/Engine.h"
+#include "sound/BGMManager.h"
 #include "sound/SoundPrefs.h"
 
 namespace purr {
@@ -20,6 +21,8 @@ void MusicPlayScene::Start() {
     aud->loop = true;
     if (!aud->IsPlaying()) aud->Play();
 }
+
+void MusicPlayScene::Update() { FollowTimeScale(aud, engine().Time().timeScale, heldByTime_); }
 
 void MusicPlayScene::SetVol(float settingValue) {
     if (aud) aud->volume = vol_clip * settingValue;

@@ -25,6 +25,10 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;  // waits while the game's time stands still
+
+private:
+    bool heldByTime_ = false;
 };
 
 }  // namespace purr

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/screens/SettingsPanel.h"
 #include "content/sounds/Sounds.h"
 #include "core/ListItem.h"
 #include "core/LocalizeGeneral.h"
@@ -672,6 +673,7 @@ UIinPlay& BuildPlayScreen(Engine& e, AssetContainer_Play& assets, const PlayScre
     // Dialogs above the controls, the loading cover above everything.
     GameObject& layer = Node(e, root, "dialogLayer");
     BuildMenu(e, layer, ui);
+    BuildSettingsPanel(e, layer, ui);
     BuildHelpAndControls(e, safe, layer, ui);
     BuildMoveAndRegion(e, layer, ui);
     BuildRateAndMission(e, root, layer, ui);

@@ -1,5 +1,6 @@
-// The music loops and the rain. Each loop is eight bars in a major pentatonic key: a marimba tune
-// over a soft pad, a marimba arpeggio, a round bass and light percussion (the night loop trades
+// The music loops and the rain: the day and night pieces of the home, one each for creation, the
+// shop and editors, the mission and the online room. Each loop is eight bars in a major
+// pentatonic key: a marimba tune over a soft pad, a marimba arpeggio, a round bass and light percussion (the night loop trades
 // the marimba for a gentle vibraphone and drops the drums). Loops are rendered with their tails
 // folded back onto their start, so they repeat without a seam.
 #include <algorithm>
@@ -269,11 +270,78 @@ Piece Online() {
     return p;
 }
 
+// Creation: an unhurried welcome, marimba over pad and shaker, no drums.
+Piece Making() {
+    Piece p;
+    p.bpm = 84;
+    const Bar F{{53, 57, 60}, 41}, Dm{{50, 53, 57}, 38}, Bb{{50, 53, 58}, 46}, C{{52, 55, 60}, 36};
+    p.bars = {F, Dm, Bb, C, F, Dm, Bb, C};
+    p.melody =
+        "C5:1 A4:1 C5:1 D5:1 | F5:2 D5:1 C5:1 | D5:1 C5:1 A4:1 G4:1 | A4:2 G4:1 r:1 | "
+        "C5:1 A4:1 C5:1 F5:1 | G5:1.5 F5:0.5 D5:2 | D5:1 C5:1 A4:1 C5:1 | G4:3 r:1";
+    p.tuneGain = 0.45f;
+    p.arpGain = 0.12f;
+    p.padGain = 0.14f;
+    p.bassGain = 0.24f;
+    p.shakerGain = 0.04f;
+    p.kickGain = 0;
+    p.reverb = 0.24f;
+    p.seed = 804;
+    return p;
+}
+
+// The shop and the editors: a bouncy browse in D.
+Piece Shop() {
+    Piece p;
+    p.bpm = 108;
+    const Bar D{{50, 54, 57}, 38}, Bm{{50, 54, 59}, 47}, G{{50, 55, 59}, 43}, A{{52, 57, 61}, 45};
+    p.bars = {D, Bm, G, A, D, Bm, G, A};
+    p.melody =
+        "F#5:0.5 A5:0.5 B5:1 A5:0.5 F#5:0.5 E5:1 | D5:0.5 E5:0.5 F#5:1 B4:1 D5:1 | "
+        "E5:0.5 F#5:0.5 A5:1 B5:0.5 A5:0.5 F#5:1 | E5:2 A4:1 r:1 | "
+        "F#5:0.5 A5:0.5 D6:1 B5:0.5 A5:0.5 F#5:1 | E5:0.5 F#5:0.5 D5:1 B4:1 D5:1 | "
+        "E5:0.5 D5:0.5 B4:1 A4:0.5 B4:0.5 D5:1 | E5:3 r:1";
+    p.tuneGain = 0.45f;
+    p.arpGain = 0.14f;
+    p.shakerGain = 0.07f;
+    p.kickGain = 0.22f;
+    p.clapGain = 0.06f;
+    p.reverb = 0.14f;
+    p.seed = 805;
+    return p;
+}
+
+// The collecting course: on the move in A, the bass pushing ahead.
+Piece Mission() {
+    Piece p;
+    p.bpm = 116;
+    const Bar A{{57, 61, 64}, 45}, Fsm{{54, 57, 61}, 42}, D{{54, 57, 62}, 38}, E{{56, 59, 64}, 40};
+    p.bars = {A, Fsm, D, E, A, Fsm, D, E};
+    p.melody =
+        "E5:0.5 F#5:0.5 A5:1 E5:1 C#5:1 | B4:0.5 C#5:0.5 E5:1 F#5:1 r:1 | "
+        "F#5:0.5 E5:0.5 C#5:1 A4:0.5 B4:0.5 C#5:1 | B4:2 E5:1 r:1 | "
+        "E5:0.5 F#5:0.5 A5:1 B5:1 A5:1 | F#5:0.5 E5:0.5 C#5:1 E5:1 r:1 | "
+        "F#5:1 E5:0.5 C#5:0.5 B4:1 C#5:1 | B4:3 r:1";
+    p.tuneGain = 0.42f;
+    p.arpGain = 0.15f;
+    p.shakerGain = 0.08f;
+    p.kickGain = 0.3f;
+    p.kickOnThree = true;
+    p.clapGain = 0.1f;
+    p.bassSyncopated = true;
+    p.reverb = 0.12f;
+    p.seed = 806;
+    return p;
+}
+
 }  // namespace
 
 Buffer MakeMusic(std::string_view name) {
     if (name == "Night") return Render(Night());
     if (name == "Online") return Render(Online());
+    if (name == "Making") return Render(Making());
+    if (name == "Shop") return Render(Shop());
+    if (name == "Mission") return Render(Mission());
     return Render(Day());
 }
 

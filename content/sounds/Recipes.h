@@ -13,7 +13,7 @@ Buffer MakeDrink();
 Buffer MakeBoing(float f0, float seconds, float wobbleHz, float up);
 // An effect by its name; empty for a name that has no recipe.
 Buffer MakeEffect(std::string_view name);
-Buffer MakeMusic(std::string_view name);  // "Day", "Night", "Online"
+Buffer MakeMusic(std::string_view name);  // one of MusicLoops(); anything else: "Day"
 Buffer MakeRain();
 
 }  // namespace purr::sounds

@@ -41,6 +41,11 @@ const std::vector<std::string>& EffectNames() {
 
 std::string EffectPath(std::string_view effectName) { return "SE/" + std::string(effectName); }
 
+const std::vector<std::string>& MusicLoops() {
+    static const std::vector<std::string> loops = {"Day", "Night", "Making", "Shop", "Mission", "Online"};
+    return loops;
+}
+
 namespace {
 // path → clip, made once per process; clips synthesize themselves on first use.
 const std::map<std::string, AudioClipRef, std::less<>>& Bank() {
@@ -55,8 +60,8 @@ const std::map<std::string, AudioClipRef, std::less<>>& Bank() {
         add("Sounds/Drink", "Drink", [] { return MakeDrink(); });
         add("Sounds/Rain", "Rain", [] { return MakeRain(); });
         for (const std::string& e : EffectNames()) add(EffectPath(e), e, [e] { return MakeEffect(e); });
-        for (const char* loop : {"Day", "Night", "Online"})
-            add(std::string("Music/") + loop, std::string("Music") + loop, [loop] { return MakeMusic(loop); });
+        for (const std::string& loop : MusicLoops())
+            add("Music/" + loop, "Music" + loop, [loop] { return MakeMusic(loop); });
         return m;
     }();
     return bank;
@@ -120,7 +125,7 @@ platform::GameObject& BuildMusicPlayScene(platform::Engine& engine, bool night) 
 }
 
 platform::GameObject& BuildSceneMusic(platform::Engine& engine, std::string_view loop) {
-    platform::GameObject& o = engine.CreateGameObject("BGM");
+    platform::GameObject& o = engine.CreateGameObject(BGMManager::kObjectName);
     auto& src = o.AddComponent<platform::AudioSource>();
     src.clip = Clip("Music/" + std::string(loop));
     src.loop = true;

@@ -50,8 +50,19 @@ inline constexpr float kBuyVolume = 0.8f;
 // The play scene's music player: an object named "MusicPlayScene" with its looping source; the
 // night loop when `night`.
 platform::GameObject& BuildMusicPlayScene(platform::Engine& engine, bool night);
-// Music for another scene: `loop` is "Day", "Night" or "Online".
+// Music for another scene, on an object named "BGMManager": `loop` is one of MusicLoops().
 platform::GameObject& BuildSceneMusic(platform::Engine& engine, std::string_view loop);
+// The music pieces: "Day" and "Night" (the play scene), "Making", "Shop", "Mission", "Online".
+const std::vector<std::string>& MusicLoops();
+
+// What each scene plays, by scene name: "PlayScene" its own player (the night piece after dark),
+// which goes on across its reloads and through the creation scene; the shop, the editors, the
+// mission and the online room stop it and play their own; "Making" plays its own only when no
+// play-scene music goes on; the boot and the viewing scenes play nothing. Empty: none.
+std::string_view SceneMusicLoop(std::string_view sceneName);
+// Called once each scene is built: stops the play scene's music where that scene must not have
+// it and starts the scene's music.
+void StartSceneMusic(platform::Engine& engine, std::string_view sceneName);
 // A rain player on `holder` (start it with SE_Rain::Init).
 SE_Rain& AddRain(platform::GameObject& holder);
 

@@ -32,7 +32,12 @@ public:
     void Stop();
     // Starts `clip` once over whatever plays; `kind` overrides logKind for the event log.
     void PlayOneShot(const AudioClipRef& clip, float volumeScale = 1.0f, std::string_view kind = {});
+    // Not playing while paused.
     bool IsPlaying() const;
+    // Holds everything this source plays where it is, until UnPause (or Play, which starts afresh).
+    void Pause() { paused_ = true; }
+    void UnPause() { paused_ = false; }
+    bool IsPaused() const { return paused_; }
     // Seconds into the main clip, 0 when it does not play.
     double Time() const;
 
@@ -43,6 +48,7 @@ protected:
 
 private:
     bool awakePlayed_ = false;
+    bool paused_ = false;
 };
 
 // Where the world is heard from. The most recently enabled active listener is the one in use.

@@ -12,10 +12,11 @@ struct LoggedEvent {
     double t;          // game time in seconds
     std::string kind;  // "effect", "voice", "music", "toast", "message", "analytics", "ad"
     std::string name;
+    float volume = -1.0f;  // a sound's volume as it started (source × one-shot scale); -1 for the rest
 };
 
 struct EventLog {
-    static void Record(std::string_view kind, std::string_view name);
+    static void Record(std::string_view kind, std::string_view name, float volume = -1.0f);
     // Everything since the last call.
     static std::vector<LoggedEvent> Drain();
     static void Clear();

@@ -39,6 +39,10 @@ protected:
         StartGame();
         // Boot moves on to the creation scene by itself; objects made before would go with the boot scene.
         EXPECT_TRUE(RunUntilScene("Making"));
+        // The players on their own: the creation scene's music goes, so that only theirs is heard.
+        Run(2.0 / 60);
+        Host().engine().Destroy(Host().engine().Find(BGMManager::kObjectName));
+        Run(1.0 / 60);
         Host().engine().Scenes().Register(kMusicScene, [](platform::Engine& e) { sounds::BuildMusicPlayScene(e, false); });
         EventLog::Clear();
     }

@@ -70,7 +70,8 @@ TEST(Synth, EveryNamedSoundExistsWithASensibleLengthAndLevel) {
     for (const auto& v : sounds::VoiceNames()) paths.push_back("Voices/" + v);
     paths.push_back("Voices/Purr");
     for (const auto& e : sounds::EffectNames()) paths.push_back(sounds::EffectPath(e));
-    for (const char* p : {"Sounds/Drink", "Sounds/Rain", "Music/Day", "Music/Night", "Music/Online"}) paths.push_back(p);
+    for (const char* p : {"Sounds/Drink", "Sounds/Rain"}) paths.push_back(p);
+    for (const char* loop : {"Day", "Night", "Making", "Shop", "Mission", "Online"}) paths.push_back(std::string("Music/") + loop);
     EXPECT_EQ(paths.size(), sounds::SoundPaths().size()) << "every sound is one of these";
 
     const char* dir = std::getenv("PURR_SOUND_DIR");
