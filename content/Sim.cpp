@@ -1,5 +1,7 @@
 #include "content/Sim.h"
 
+#include "content/MissionSim.h"
+
 #include <glm/glm.hpp>
 
 #include "pet/ActionController.h"
@@ -181,6 +183,7 @@ json Sim::Dump(const std::string& label) {
                 music.push_back({{"object", src->gameObject().Name()}, {"clip", src->clip ? src->clip->Name() : ""},
                                  {"volume", src->volume}, {"playing", src->IsPlaying()}, {"time", src->Time()}});
     d["music"] = music;
+    d["mission"] = host_ ? MissionDump(host_->engine()) : json(nullptr);
     json log = json::array();
     for (auto& e : EventLog::Drain()) {
         json entry = {{"t", e.t}, {"kind", e.kind}, {"name", e.name}};
@@ -329,6 +332,12 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
         const std::string why =
             SlideTo(host_->engine(), arg[0].get<std::string>(), arg[1].get<float>(), [this] { host_->Step(); });
         if (!why.empty()) return errors << "slide: " << why << "\n", false;
+    } else if (verb == "autopilot") {
+        if (!arg.is_number() || arg.get<double>() < 0) return errors << "autopilot takes seconds >= 0\n", false;
+        if (!needHost()) return false;
+        const std::string why = MissionAutopilot(host_->engine(), static_cast<int>(arg.get<double>() / GameHost::kFixedStep + 0.5),
+                                                 [this] { host_->Step(); });
+        if (!why.empty()) return errors << "autopilot: " << why << "\n", false;
     } else if (verb == "text") {
         if (!arg.is_array() || arg.size() != 2 || !arg[0].is_string() || !arg[1].is_string())
             return errors << "text takes [\"fieldName\", \"value\"]\n", false;
