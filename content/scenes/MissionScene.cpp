@@ -328,7 +328,7 @@ void BuildMissionScene(Engine& e) {
     GameObject& sun = e.CreateGameObject("Directional Light");
     sun.AddComponent<Light>();
     sun.transform().SetEulerAngles({52.0f, 35.0f, 0.0f});
-    sounds::BuildSceneMusic(e, "Day");
+    // Its music (and the end of home's) comes with every scene's, once it is built (StartSceneMusic).
 
     auto& assets = e.CreateGameObject("AssetContainer").AddComponent<AssetContainer>();
     assets.catBodies = PetBodyTemplates();

@@ -8,6 +8,7 @@
 #include "core/TransData.h"
 #include "core/TransMethod.h"
 #include "platform/scene/Engine.h"
+#include "sound/BGMManager.h"
 #include "sound/MusicPlayScene.h"
 
 namespace purr::sounds {
@@ -45,6 +46,8 @@ void StartSceneMusic(platform::Engine& engine, std::string_view sceneName) {
     } else {
         TransMethod::DestroyPlaySceneMusic();
     }
+    // A scene that brought its own music keeps it.
+    if (engine.Find(BGMManager::kObjectName)) return;
     BuildSceneMusic(engine, loop);
 }
 
