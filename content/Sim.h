@@ -1,7 +1,7 @@
 // content — headless runs of the game driven by a script of steps (the purrloft-sim tool).
 //
 // A script is a JSON array of one-key objects: {"run": s}, {"sleep": s}, {"quit": true},
-// {"start": true}, {"click": "name"}, {"text": ["name", "value"]}, {"load": "Scene"},
+// {"start": true}, {"ads": {...}} (the local advert networks' behaviour), {"click": "name"}, {"text": ["name", "value"]}, {"load": "Scene"},
 // {"pref": ["KEY", value]}, {"save": ["File.kv3", "Key", value]}, {"shot": "file.png"},
 // {"legacy": ["File?tag=Key", value]} (an old version's save: int, string, bool, list of ints or
 // strings, {"datetime": "ISO 8601"}), {"dump": "label"}. Each dump writes one JSON object as one line.
@@ -13,6 +13,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -53,6 +54,7 @@ private:
     SimOptions options_;
     platform::ManualClock clock_;
     std::unique_ptr<GameHost> host_;
+    std::vector<nlohmann::json> adChanges_;  // "ads" steps, kept for restarts
 };
 
 // JSON form of a stored value, as the dump writes it.
