@@ -7,7 +7,7 @@ namespace purr::platform {
 
 void AudioSource::Play() {
     if (!clip || !IsActiveAndEnabled()) return;
-    paused_ = false;
+    paused = false;
     engine().Service<AudioMixer>().StartVoice(*this, clip, 1.0f, true, {});
 }
 
@@ -22,7 +22,7 @@ void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale, st
 
 bool AudioSource::IsPlaying() const {
     auto* m = engine().FindService<AudioMixer>();
-    return !paused_ && m && m->IsPlaying(*this);
+    return !paused && m && m->IsPlaying(*this);
 }
 
 double AudioSource::Time() const {

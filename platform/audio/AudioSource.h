@@ -25,6 +25,8 @@ public:
     float minDistance = 1.0f;     // full volume up to here...
     float maxDistance = 50.0f;    // ...then falling as 1/distance, no further beyond here
     std::string logKind = "effect";  // what the event log calls sounds started here
+    // Holds everything the source plays where it is, silent, until cleared (music under an advert).
+    bool paused = false;
 
     // Starts the main clip from its beginning (restarting it if it plays).
     void Play();
@@ -34,10 +36,10 @@ public:
     void PlayOneShot(const AudioClipRef& clip, float volumeScale = 1.0f, std::string_view kind = {});
     // Not playing while paused.
     bool IsPlaying() const;
-    // Holds everything this source plays where it is, until UnPause (or Play, which starts afresh).
-    void Pause() { paused_ = true; }
-    void UnPause() { paused_ = false; }
-    bool IsPaused() const { return paused_; }
+    // The same hold as `paused`, as calls; Play starts afresh and clears it.
+    void Pause() { paused = true; }
+    void UnPause() { paused = false; }
+    bool IsPaused() const { return paused; }
     // Seconds into the main clip, 0 when it does not play.
     double Time() const;
 
@@ -48,7 +50,6 @@ protected:
 
 private:
     bool awakePlayed_ = false;
-    bool paused_ = false;
 };
 
 // Where the world is heard from. The most recently enabled active listener is the one in use.
