@@ -8,6 +8,7 @@
 #include "content/scenes/MakingScene.h"
 #include "content/scenes/MissionScene.h"
 #include "content/scenes/PlayScene.h"
+#include "content/screens/DesktopKeys.h"
 #include "content/sounds/Sounds.h"
 #include "core/LoadingPanel.h"
 #include "core/Loading.h"
@@ -129,6 +130,8 @@ void RegisterScenes(SceneManager& scenes) {
     }
     // Every scene's music, once the scene is there.
     scenes.AddSceneLoadedListener([](const Scene& scene) { sounds::StartSceneMusic(Engine::Current(), scene.Name()); });
+    // Esc in every scene (a phone's back button).
+    scenes.AddSceneLoadedListener([](const Scene&) { screens::AddBackKey(Engine::Current()); });
 }
 
 }  // namespace purr

@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/diag/EventLog.h"
 #include "platform/device/Device.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/storage/LegacyStoreFile.h"
 #include "platform/storage/Storage.h"
@@ -334,6 +335,22 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
         else
             why = "takes \"name\" (tap), [\"name\", seconds] (stroke) or [\"move\"|\"rotate\"|\"zoom\", x, y, seconds] (stick)";
         if (!why.empty()) return errors << verb << ": " << why << "\n", false;
+    } else if (verb == "key") {
+        // A key pressed and let go, as on the desktop's keyboard: "Escape", "Space", "W", "Up", ...
+        static const std::pair<const char*, Key> kKeys[] = {
+            {"W", Key::W},         {"A", Key::A},         {"S", Key::S},         {"D", Key::D},
+            {"Up", Key::Up},       {"Down", Key::Down},   {"Left", Key::Left},   {"Right", Key::Right},
+            {"Space", Key::Space}, {"Escape", Key::Escape}};
+        if (!arg.is_string()) return errors << "key takes a key name such as \"Escape\"\n", false;
+        if (!needHost()) return false;
+        const Key* key = nullptr;
+        for (auto& [name, k] : kKeys)
+            if (arg.get<std::string>() == name) key = &k;
+        if (!key) return errors << "key: no key named \"" << arg.get<std::string>() << "\"\n", false;
+        Input::Of(host_->engine()).FeedKey(*key, true);
+        host_->Step();
+        if (host_) Input::Of(host_->engine()).FeedKey(*key, false);
+        if (host_) host_->Step();
     } else if (verb == "slide") {
         if (!arg.is_array() || arg.size() != 2 || !arg[0].is_string() || !arg[1].is_number())
             return errors << "slide takes [\"sliderName\", value]\n", false;
@@ -360,6 +377,8 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
         errors << "unknown step \"" << verb << "\"\n";
         return false;
     }
+    // The player confirmed quitting: the game closes as the window would close it.
+    if (host_ && host_->engine().QuitRequested()) Quit();
     return true;
 }
 

@@ -1,7 +1,10 @@
 // purrloft: the game window. SDL2 with an OpenGL 3.3 core context; the scene and the widgets are
 // drawn by the platform's GameView every frame at the display's rate.
-//   purrloft [--data DIR] [--lang en|ja|es|ru|uk] [--shot PATH.png] [--frames N]
-// The mouse is the finger; F11 toggles fullscreen, F12 saves a picture into the data folder.
+//   purrloft [--data DIR] [--lang en|ja|es|ru|uk] [--silent] [--no-browser] [--shot PATH.png] [--frames N]
+// --data keeps the game's data in DIR instead of the player's own folder, --lang stands in for the
+// system language, --silent keeps the sound card closed, --no-browser only logs the menu's links.
+// The mouse is the finger; Esc closes the topmost dialog or asks before quitting; F11 toggles
+// fullscreen, F12 saves a picture into the data folder.
 // With --frames the game runs N frames at the fixed step and quits, after writing --shot if given:
 // that is how we look at the window under xvfb-run.
 #include <SDL.h>
@@ -21,6 +24,7 @@
 
 #include "content/GameHost.h"
 #include "platform/device/Device.h"
+#include "platform/device/Links.h"
 #include "platform/diag/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -40,14 +44,20 @@ constexpr float kMaxFrameSeconds = 0.1f;  // a long stall (a drag, a breakpoint)
 constexpr int kFallbackFrameRate = 60;    // when the game asks for no rate and the display does not say
 
 struct Args {
-    purr::GameOptions options;
+    purr::GameOptions options = [] {
+        purr::GameOptions o;
+        o.soundDevice = true;  // the window is heard
+        return o;
+    }();
+    bool browser = true;
     std::string shotPath;
     long frames = 0;  // 0: play until closed
 };
 
 int Usage(const std::string& why) {
     std::cerr << "purrloft: " << why << "\n"
-              << "usage: purrloft [--data DIR] [--lang en|ja|es|ru|uk] [--shot PATH.png] [--frames N]\n";
+              << "usage: purrloft [--data DIR] [--lang en|ja|es|ru|uk] [--silent] [--no-browser] [--shot PATH.png] "
+                 "[--frames N]\n";
     return 2;
 }
 
@@ -63,6 +73,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Args& args) {
             const char* v = value();
             if (!v) return Usage("--lang needs a language code");
             args.options.language = v;
+        } else if (a == "--silent") {
+            args.options.soundDevice = false;
+        } else if (a == "--no-browser") {
+            args.browser = false;
         } else if (a == "--shot") {
             const char* v = value();
             if (!v) return Usage("--shot needs a PNG path");
@@ -217,8 +231,7 @@ EventResult PollEvents(SDL_Window* window, Engine& engine) {
                     if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) ui.SubmitFocused();
                     continue;  // letters typed into a field do not walk the pet
                 }
-                if (key == SDLK_ESCAPE) r.running = false;
-                break;
+                break;  // Esc goes to the game: it closes the topmost dialog or asks before quitting
             }
             case SDL_KEYUP:
                 if (typing) continue;
@@ -281,6 +294,7 @@ int Run(const Args& args) {
     {
         SystemClock clock;
         purr::GameHost host(clock, args.options);
+        if (args.browser) Links::UseSystemBrowser();
         Input::Of(host.engine()).SetScreenSize(WindowPoints(w.window));
         UseMainCameraForScreenPoints(host.engine());
         host.Boot();
@@ -291,7 +305,7 @@ int Run(const Args& args) {
         auto nextFrame = last;
         for (long frame = 1;; ++frame) {
             const EventResult events = PollEvents(w.window, host.engine());
-            if (!events.running) break;
+            if (!events.running || host.engine().QuitRequested()) break;
 
             const auto now = SteadyClock::now();
             const float real = std::chrono::duration<float>(now - last).count();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/screens/DesktopKeys.h"
 #include "content/screens/SettingsPanel.h"
 #include "content/sounds/Sounds.h"
 #include "core/ListItem.h"
@@ -677,10 +678,13 @@ UIinPlay& BuildPlayScreen(Engine& e, AssetContainer_Play& assets, const PlayScre
     BuildHelpAndControls(e, safe, layer, ui);
     BuildMoveAndRegion(e, layer, ui);
     BuildRateAndMission(e, root, layer, ui);
+    AddDesktopControls(e, layer);
     if (parts.lockOn) {
         BuildSelectAction(e, layer, ui, *parts.lockOn);
         parts.lockOn->missionDialog = ui.missionDialog;
     }
+
+    BuildQuitDialog(e, layer, ui);
 
     GameObject& cover = Node(e, root, "loadingPanel");
     cover.AddComponent<LoadingCover>().message =

@@ -25,7 +25,7 @@ class Engine;
 class GameObject;
 
 enum class Stick { Move, Rotate, Zoom };
-enum class Key { W, A, S, D, Up, Down, Left, Right, Space, Count };
+enum class Key { W, A, S, D, Up, Down, Left, Right, Space, Escape, Count };
 enum class MouseButton { Left, Right, Middle };
 
 class Input {

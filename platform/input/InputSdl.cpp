@@ -21,6 +21,7 @@ bool KeyOf(SDL_Scancode code, Key& key) {
         case SDL_SCANCODE_LEFT: key = Key::Left; return true;
         case SDL_SCANCODE_RIGHT: key = Key::Right; return true;
         case SDL_SCANCODE_SPACE: key = Key::Space; return true;
+        case SDL_SCANCODE_ESCAPE: key = Key::Escape; return true;
         default: return false;
     }
 }

@@ -53,6 +53,9 @@ public:
     void SetClock(Clock& clock) { clock_ = &clock; }
     Scheduler& GetScheduler() { return scheduler_; }
     SceneManager& Scenes() { return scenes_; }
+    // The game asks to be closed (the player confirmed quitting); whoever runs the frames ends the run.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
 
     // Engine-wide services of other platform modules (the physics world, the audio mixer, ...),
     // one per type, made on first use and gone with the engine.
@@ -167,6 +170,7 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     int buildDepth_ = 0;
     bool inFrame_ = false;
+    bool quitRequested_ = false;
     std::function<void()> inputStep_;
     std::function<void(float)> physicsStep_;
     std::vector<std::function<void()>> endOfFrame_;
