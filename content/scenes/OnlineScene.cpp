@@ -40,12 +40,13 @@ void BuildOnline(Engine& e) {
     auto& ui = canvas.AddComponent<UIinOnline>();
     ui.playersTxt = &AddLabel(e, canvas, "playersTxt", "", RectLayout::At({1.0f, 0.0f}, {520, 420}, {-290, 240}), 30);
     ui.playersTxt->alignment = {1.0f, 0.0f};
-    AddButton(e, canvas, "HomeBtn", "⌂ " + L::DynamicLocalize("Home", "ホーム", "Inicio", "Домой"),
-              RectLayout::At({0.0f, 1.0f}, {220, 96}, {140, -70}), [&ui] { ui.HomeBtn(); })
-        .color = kTeal;
+    // Made before the home button, so that a room that never answers can still be left.
     ui.connectingPanel =
         &Cover(e, canvas, "connectingPanel",
                L::DynamicLocalize("Connecting...", "接続中...", "Conectando...", "Подключение..."), true);
+    AddButton(e, canvas, "HomeBtn", "⌂ " + L::DynamicLocalize("Home", "ホーム", "Inicio", "Домой"),
+              RectLayout::At({0.0f, 1.0f}, {220, 96}, {140, -70}), [&ui] { ui.HomeBtn(); })
+        .color = kTeal;
 
     auto& transit = e.CreateGameObject("TransitToPlay").AddComponent<TransitToPlay>();
     GameObject& loading = Cover(e, canvas, "loadingPanel",
