@@ -1,5 +1,6 @@
 #include "content/scenes/PetHolder.h"
 
+#include "content/screens/TrickScreens.h"
 #include "content/stage/Bowls.h"
 
 #include "pet/ActionController.h"
@@ -61,7 +62,7 @@ void BuildHolder(GameObject& h) {
     actions.catCtrl_AI = &ctrl;
     actions.foodTemplate = stage::MilkBowlTemplate();  // the decoy of the food trick
     h.AddComponent<PunchNearObj>();
-    h.AddComponent<SerifGenerator>();
+    h.AddComponent<SerifGenerator>().serifTemplate = screens::SerifBubbleTemplate();
 
     GameObject& vision = e.CreateGameObject("CatVision", &h.transform());
     vision.SetTag("CatVision");
