@@ -289,6 +289,7 @@ struct Storage::Impl {
     sqlite3* db = nullptr;
     bool loggedError = false;
     bool loggedBadValue = false;
+    int batchDepth = 0;
 
     sqlite3_stmt* prefGet = nullptr;
     sqlite3_stmt* prefSet = nullptr;
@@ -388,7 +389,7 @@ struct Storage::Impl {
     }
 
     void Commit() {
-        if (!InTransaction()) return;
+        if (batchDepth > 0 || !InTransaction()) return;
         Use use(commit);
         Run(commit, "committing preferences");
     }
@@ -568,6 +569,7 @@ Storage::Storage(std::filesystem::path file) : file_(std::move(file)), impl_(std
 }
 
 Storage::~Storage() {
+    impl_->batchDepth = 0;
     if (impl_->db) impl_->Commit();
 }
 
@@ -669,6 +671,22 @@ void Storage::EndFrame() {
     if (impl_->db) impl_->Commit();
 }
 
+void Storage::BeginBatch() {
+    if (impl_->db) impl_->BeginFrame();
+    ++impl_->batchDepth;
+}
+
+void Storage::EndBatch() {
+    if (impl_->batchDepth == 0) return;
+    if (--impl_->batchDepth == 0 && impl_->db) impl_->Commit();
+}
+
+SaveBatch::SaveBatch(Storage& storage) : storage_(&storage) { storage_->BeginBatch(); }
+
+SaveBatch::~SaveBatch() {
+    if (storage_) storage_->EndBatch();
+}
+
 // --- keyed save-file store ---
 
 bool Storage::Exists(std::string_view fileName, std::string_view key) const {
@@ -720,6 +738,7 @@ std::vector<std::string> Storage::LoadStringList(std::string_view fileName, std:
 void Storage::Save(std::string_view fileName, std::string_view key, const StoredValue& value) {
     if (!impl_->db) return;
     const Encoded e = Encode(value);
+    if (impl_->batchDepth > 0) impl_->BeginFrame();
     {
         Use use(impl_->saveSet);
         BindText(impl_->saveSet, 1, fileName);

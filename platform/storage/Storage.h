@@ -45,6 +45,12 @@ public:
     // Called once at the end of each frame: commits the frame's preference writes.
     void EndFrame();
 
+    // Between these, preference writes and keyed saves are held back and become durable together when
+    // the outermost EndBatch returns, so that a change spread over several keys (coins paid and the
+    // item owned) lands whole or not at all. Frame ends and flushes inside a batch wait for it.
+    void BeginBatch();
+    void EndBatch();
+
     // --- keyed save-file store ---
     bool Exists(std::string_view fileName, std::string_view key) const;
     bool FileExists(std::string_view fileName) const;
@@ -71,6 +77,20 @@ private:
     std::filesystem::path file_;
     std::filesystem::path movedAside_;
     std::unique_ptr<Impl> impl_;
+};
+
+// A batch for one scope: `SaveBatch batch;` on the installed store (nothing when none is), or on
+// the store given.
+class SaveBatch {
+public:
+    SaveBatch();
+    explicit SaveBatch(Storage& storage);
+    ~SaveBatch();
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+
+private:
+    Storage* storage_;
 };
 
 // Read-only view of the save store that earlier versions of the game wrote. Addresses have the

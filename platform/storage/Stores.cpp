@@ -21,3 +21,11 @@ const LegacyStore& Stores::Legacy() { return g_legacy ? *g_legacy : g_nullLegacy
 void Stores::SetLegacy(const LegacyStore* legacy) { g_legacy = legacy; }
 
 }  // namespace purr::platform
+
+namespace purr::platform {
+
+SaveBatch::SaveBatch() : storage_(g_storage) {
+    if (storage_) storage_->BeginBatch();
+}
+
+}  // namespace purr::platform

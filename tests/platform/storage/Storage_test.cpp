@@ -5,6 +5,7 @@
 #include <linux/fs.h>
 #include <sqlite3.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -350,6 +351,58 @@ TEST_F(StorageTest, ClosingKeepsPendingPreferences) {
         s.SetInt("HEART", 7);
     }
     EXPECT_EQ(Storage(Db()).GetInt("HEART"), 7);
+}
+
+TEST_F(StorageTest, ABatchLandsWholeWhenItsOutermostScopeEnds) {
+    Storage s(Db());
+    s.SetInt("COIN", 1000);
+    s.EndFrame();
+    {
+        SaveBatch outer(s);
+        s.SetInt("COIN", 0);
+        {
+            SaveBatch inner(s);
+            s.Save("HaveHat.kv3", "Have5", true);
+        }
+        // Neither a save, the end of an inner batch, a frame end nor a flush lets half of it out.
+        s.Save("C0.kv3", "Hat", 5);
+        s.EndFrame();
+        s.Flush();
+        Storage other(Db());
+        EXPECT_EQ(other.GetInt("COIN"), 1000);
+        EXPECT_FALSE(other.Exists("HaveHat.kv3", "Have5"));
+        EXPECT_FALSE(other.Exists("C0.kv3", "Hat"));
+        // The game itself sees its own writes at once.
+        EXPECT_EQ(s.GetInt("COIN"), 0);
+        EXPECT_TRUE(s.LoadBool("HaveHat.kv3", "Have5", false));
+    }
+    Storage other(Db());
+    EXPECT_EQ(other.GetInt("COIN", -1), 0);
+    EXPECT_TRUE(other.LoadBool("HaveHat.kv3", "Have5", false));
+    EXPECT_EQ(other.LoadInt("C0.kv3", "Hat", -1), 5);
+}
+
+TEST_F(StorageTest, AProcessKilledInsideABatchKeepsNoneOfIt) {
+    {
+        Storage s(Db());
+        s.SetInt("COIN", 1000);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Storage s(Db());
+        s.BeginBatch();
+        s.SetInt("COIN", 0);
+        s.Save("HaveHat.kv3", "Have5", true);
+        s.Save("C0.kv3", "Hat", 5);
+        _exit(0);  // dies with the batch open, as a killed game would
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    Storage s(Db());
+    EXPECT_EQ(s.GetInt("COIN"), 1000);
+    EXPECT_FALSE(s.Exists("HaveHat.kv3", "Have5"));
+    EXPECT_FALSE(s.Exists("C0.kv3", "Hat"));
 }
 
 TEST_F(StorageTest, SavingAgainOverwrites) {
