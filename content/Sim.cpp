@@ -1,5 +1,7 @@
 #include "content/Sim.h"
 
+#include "content/MissionSim.h"
+
 #include <glm/glm.hpp>
 
 #include "core/DialogCommon.h"
@@ -173,6 +175,7 @@ json Sim::Dump(const std::string& label) {
                 pets.push_back(pet);
             }
     d["pets"] = pets;
+    d["mission"] = host_ ? MissionDump(host_->engine()) : json(nullptr);
     json log = json::array();
     for (auto& e : EventLog::Drain()) log.push_back({{"t", e.t}, {"kind", e.kind}, {"name", e.name}});
     d["log"] = log;
@@ -333,6 +336,12 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
         else
             why = "takes \"name\" (tap), [\"name\", seconds] (stroke) or [\"move\"|\"rotate\"|\"zoom\", x, y, seconds] (stick)";
         if (!why.empty()) return errors << verb << ": " << why << "\n", false;
+    } else if (verb == "autopilot") {
+        if (!arg.is_number() || arg.get<double>() < 0) return errors << "autopilot takes seconds >= 0\n", false;
+        if (!needHost()) return false;
+        const std::string why = MissionAutopilot(host_->engine(), static_cast<int>(arg.get<double>() / GameHost::kFixedStep + 0.5),
+                                                 [this] { host_->Step(); });
+        if (!why.empty()) return errors << "autopilot: " << why << "\n", false;
     } else if (verb == "text") {
         if (!arg.is_array() || arg.size() != 2 || !arg[0].is_string() || !arg[1].is_string())
             return errors << "text takes [\"fieldName\", \"value\"]\n", false;
