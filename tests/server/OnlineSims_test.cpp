@@ -58,6 +58,7 @@ protected:
     // A game with one pet of the given name that goes online at once, then runs `steps`.
     SimRun Launch(const std::string& tag, const std::string& server, const std::string& petName, json steps) {
         json script = json::array({{{"pref", {"CAT_INDEX_LAST", 0}}},
+                                   {{"pref", {"SHOWED_CONTROLS", 1}}},
                                    {{"save", {"C0.kv3", "Name", petName}}},
                                    {{"run", 4}},
                                    {{"click", "MoveBtn"}},
