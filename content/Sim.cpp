@@ -4,6 +4,10 @@
 
 #include <glm/glm.hpp>
 
+#include <chrono>
+#include <thread>
+
+#include "core/DialogCommon.h"
 #include "pet/ActionController.h"
 #include "pet/CatAI_Stroll.h"
 #include "pet/CatAnim.h"
@@ -21,8 +25,11 @@
 #include "platform/ui/GameView.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/SliderScript.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
+#include "online/OnlineService.h"
 #include "play/AssetContainer_Play.h"
+#include "storage/SaveKey.h"
 
 namespace purr {
 
@@ -126,6 +133,27 @@ std::optional<StoredValue> StoredValueFromJson(const json& j) {
 
 static json Vec3(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
 
+// The connection to the room service and the room as this client sees it.
+static json OnlineDump() {
+    const NetClient& c = OnlineService::Client();
+    static const char* const kStates[] = {"Disconnected", "Connecting", "Authenticating", "Ready",
+                                          "Joining",      "InRoom",     "Disconnecting"};
+    json players = json::array();
+    for (const auto& [actor, p] : c.Players()) {
+        json props = json::object();
+        if (auto v = NetGet<NetIntArray>(p.props, "P")) props["P"] = *v;
+        if (auto v = NetGet<std::string>(p.props, "N")) props["N"] = *v;
+        if (auto v = NetGet<std::int32_t>(p.props, "H")) props["H"] = *v;
+        players.push_back({{"actor", actor}, {"userId", p.userId}, {"name", p.nickname}, {"props", props}});
+    }
+    return {{"state", kStates[static_cast<int>(c.GetState())]},
+            {"region", c.Region()},
+            {"room", c.RoomName()},
+            {"actor", c.LocalActor()},
+            {"master", c.MasterActor()},
+            {"players", players}};
+}
+
 json Sim::Dump(const std::string& label) {
     json d;
     d["label"] = label;
@@ -133,7 +161,7 @@ json Sim::Dump(const std::string& label) {
     d["time"] = clock_.UtcNow().ToIso8601();
     json prefs = json::object(), files = json::object();
     WithStorage([&](Storage& s) {
-        for (auto& [k, v] : s.AllPrefs()) prefs[k] = ToJson(v);
+        for (auto& [k, v] : s.AllPrefs()) prefs[k] = k == SaveKey::playerSecret ? json("(hidden)") : ToJson(v);
         for (auto& f : s.AllFiles()) {
             json keys = json::object();
             for (auto& [k, v] : s.AllKeys(f)) keys[k] = ToJson(v);
@@ -152,6 +180,7 @@ json Sim::Dump(const std::string& label) {
     }
     d["ui"] = ui;
     d["objects"] = objects;
+    d["online"] = OnlineDump();
     d["player"] = nullptr;
     if (host_)
         if (auto* assets = host_->engine().FindObjectOfType<AssetContainer_Play>(); assets && assets->player) {
@@ -175,7 +204,7 @@ json Sim::Dump(const std::string& label) {
                 auto* anim = holder->GetComponent<CatAnim>();
                 pet["motion"] = anim && anim->anim ? json(anim->anim->CurrentStateName()) : json(nullptr);
                 auto* action = holder->GetComponent<ActionController>();
-                pet["action"] = action ? action->runningActionId : -1;
+                pet["action"] = action ? action->currentId : -1;
                 pets.push_back(pet);
             }
     d["pets"] = pets;
@@ -197,6 +226,27 @@ json Sim::Dump(const std::string& label) {
     d["log"] = log;
     d["drawnFrames"] = drawnFrames_;
     return d;
+}
+
+std::string Sim::ReachWithFinger(Widget& target) {
+    UiSystem& ui = UiSystem::Of(host_->engine());
+    glm::vec2 point;
+    std::string why;
+    Widget* cover = nullptr;
+    // A card that pops in takes a moment to reach its size; a finger waits for it.
+    for (int frame = 0; frame <= kPopInFrames; ++frame) {
+        if (ui.FingerPoint(target, point, why, &cover)) return {};
+        if (why.find("no size") == std::string::npos || frame == kPopInFrames) break;
+        host_->Step();
+        if (!target.IsActiveAndEnabled()) return "was hidden while its card popped in";
+    }
+    // Say which dialog the cover belongs to, so the script's author knows what to close first.
+    for (Transform* t = cover ? &cover->transform() : nullptr; t; t = t->Parent())
+        if (t->Owner().GetComponent<DialogCommon>() && t->Owner().ActiveInHierarchy()) {
+            if (t->Owner().Name() != cover->gameObject().Name()) why += " of the open dialog \"" + t->Owner().Name() + "\"";
+            break;
+        }
+    return why;
 }
 
 bool Sim::RunScript(const json& script, std::ostream& out, std::ostream& errors) {
@@ -245,6 +295,18 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
         if (!arg.is_number() || arg.get<double>() < 0) return errors << "run takes seconds >= 0\n", false;
         if (!needHost()) return false;
         host_->Run(arg.get<double>());
+    } else if (verb == "realtime") {
+        // Frames paced by the wall clock, so that a room service on the other side has time to answer.
+        if (!arg.is_number() || arg.get<double>() < 0) return errors << "realtime takes seconds >= 0\n", false;
+        if (!needHost()) return false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(arg.get<double>());
+        while (std::chrono::steady_clock::now() < end) {
+            host_->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    } else if (verb == "offline") {
+        if (!arg.is_boolean()) return errors << "offline takes true or false\n", false;
+        Device::SetReachabilityOverride(arg.get<bool>() ? std::optional<bool>(false) : std::nullopt);
     } else if (verb == "sleep") {
         if (!arg.is_number() || arg.get<double>() < 0) return errors << "sleep takes seconds >= 0\n", false;
         clock_.Advance(arg.get<double>());
@@ -260,10 +322,12 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
     } else if (verb == "click") {
         if (!arg.is_string()) return errors << "click takes a widget name\n", false;
         if (!needHost()) return false;
-        auto* w = FindShownWidget(host_->engine(), arg.get<std::string>());
-        auto* button = dynamic_cast<Button*>(w);
-        if (!button) return errors << "no shown button named \"" << arg.get<std::string>() << "\"\n", false;
-        if (!button->Click()) return errors << "button \"" << arg.get<std::string>() << "\" is not interactable\n", false;
+        const std::string name = arg.get<std::string>();
+        auto* button = FindShownWidget<Button>(host_->engine(), name);
+        if (!button) return errors << "no shown button named \"" << name << "\"\n", false;
+        if (std::string why = ReachWithFinger(*button); !why.empty())
+            return errors << "button \"" << name << "\" " << why << "\n", false;
+        if (!button->Click()) return errors << "button \"" << name << "\" is not interactable\n", false;
     } else if (verb == "load") {
         if (!arg.is_string()) return errors << "load takes a scene name\n", false;
         if (!needHost()) return false;
@@ -370,6 +434,8 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
         if (!needHost()) return false;
         auto* field = FindShownWidget<InputField>(host_->engine(), arg[0].get<std::string>());
         if (!field) return errors << "no shown text field named \"" << arg[0].get<std::string>() << "\"\n", false;
+        if (std::string why = ReachWithFinger(*field); !why.empty())
+            return errors << "text field \"" << arg[0].get<std::string>() << "\" " << why << "\n", false;
         if (!field->interactable)
             return errors << "text field \"" << arg[0].get<std::string>() << "\" is not interactable\n", false;
         field->SetTextAsTyped(arg[1].get<std::string>());

@@ -1,5 +1,7 @@
 #include "content/screens/PlayScreen.h"
 
+#include "content/screens/TrickScreens.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -31,6 +33,7 @@
 #include "play/MissionButton.h"
 #include "play/MissionDialog.h"
 #include "play/MoreAppsDialog.h"
+#include "online/Connect.h"
 #include "play/MoveDialog.h"
 #include "play/OnlineSwitch.h"
 #include "play/PlayToast.h"
@@ -38,7 +41,6 @@
 #include "play/PlayerTouchItem.h"
 #include "play/RateDialog.h"
 #include "play/RegionDialog.h"
-#include "play/SelectActionDialog.h"
 #include "play/SetSafeArea.h"
 #include "play/ShowRateDialog.h"
 #include "play/SwitchCam.h"
@@ -356,6 +358,33 @@ void BuildHelpAndControls(Engine& e, GameObject& safe, GameObject& layer, UIinPl
                                  .gameObject();
 }
 
+// The way into the online room: the connection, its failure toasts and the cover while it works.
+void BuildOnlineEntry(Engine& e, GameObject& layer, UIinPlay& ui, MoveDialog& move) {
+    GameObject& holder = Node(e, layer, "Connect");
+    auto& connect = holder.AddComponent<Connect>();
+    auto& fail = holder.AddComponent<FailToConnect>();
+    fail.uiInPlay = &ui;
+    connect.failToConnect = &fail;
+    move.connect = &connect;
+    move.failToConnect = &fail;
+
+    GameObject& panel = Node(e, layer, "connectingPanel");
+    auto& cover = panel.AddComponent<Image>();
+    cover.rect = RectLayout::Fill();
+    cover.color = Color{0.0f, 0.0f, 0.0f, 0.55f};
+    Text(e, panel, "connectingTxt",
+         L::DynamicLocalize("Connecting...", "接続中...", "Conectando...", "Подключение..."),
+         RectLayout::At({0.5f, 0.5f}, {800, 70}, {0, -40}), 40)
+        .color = ui_colors::kWhite;
+    GameObject& bar = Node(e, panel, "connectingSlider");
+    auto& slider = bar.AddComponent<Slider>();
+    slider.rect = RectLayout::At({0.5f, 0.5f}, {560, 24}, {0, 40});
+    slider.interactable = false;
+    panel.AddComponent<ConnectingPanel>().slider = &slider;
+    panel.SetActive(false);
+    connect.connectingPanel = &panel;
+}
+
 void BuildMoveAndRegion(Engine& e, GameObject& layer, UIinPlay& ui) {
     auto [move, card] =
         MakeDialog<MoveDialog>(e, layer, ui, "moveDialog", {720, 470},
@@ -372,6 +401,7 @@ void BuildMoveAndRegion(Engine& e, GameObject& layer, UIinPlay& ui) {
                            RectLayout::At({0.5f, 0.0f}, {300, 120}, {-160, 120}),
                            Color{0.48f, 0.78f, 0.42f, 1.0f}, [move] { move->SwitchLocation(); })
                            .gameObject();
+    BuildOnlineEntry(e, layer, ui, *move);
     Btn(e, *card, "OnlineBtn", "☺ " + L::DynamicLocalize("Online", "オンライン", "En línea", "Онлайн"),
         RectLayout::At({0.5f, 0.0f}, {300, 120}, {160, 120}), kSky, [move] { move->OnlineBtn(); });
     Text(e, *card, "regionTitleTxt",
@@ -420,6 +450,7 @@ void BuildRateAndMission(Engine& e, GameObject& root, GameObject& layer, UIinPla
         RectLayout::At({0.5f, 1.0f}, {280, 90}, {-150, -36}), kGrey, [rate] { rate->NoThanksBtn(); });
     auto& asker = root.AddComponent<ShowRateDialog>();
     asker.rateDialog = rate;
+    asker.uiInPlay = &ui;
 
     auto [mission, missionCard] = MakeDialog<MissionDialog>(
         e, layer, ui, "missionDialog", {760, 460},
@@ -629,24 +660,13 @@ void BuildCarePanel(Engine& e, GameObject& root, UIinPlay& ui, AssetContainer_Pl
     if (parts.switchCam) parts.switchCam->moveStick = &moveStick.gameObject();
 }
 
-void BuildSelectAction(Engine& e, GameObject& layer, UIinPlay& ui, LockOnManager& lock) {
-    auto [dialog, card] = MakeDialog<SelectActionDialog>(
-        e, layer, ui, "selectActionDialog", {760, 460},
-        L::DynamicLocalize("Choose a trick", "芸をえらぶ", "Elige un truco", "Выберите трюк"));
-    CloseButton(e, *card, "CloseBtn", [dialog] { dialog->Close(); });
-    Text(e, *card, "selectActionTxt",
-         L::DynamicLocalize("The tricks your pet has learned show here.", "おぼえた芸がここにならびます。",
-                            "Aquí aparecen los trucos que ha aprendido.", "Здесь появятся выученные трюки."),
-         RectLayout::At({0.5f, 0.5f}, {640, 80}), 30);
-    lock.selectActionDialog = dialog;
-}
-
 }  // namespace
 
 UIinPlay& BuildPlayScreen(Engine& e, AssetContainer_Play& assets, const PlayScreenParts& parts) {
     GameObject& root = e.CreateGameObject("PlayScreen");
     auto& ui = root.AddComponent<UIinPlay>();
     assets.uiInPlay = &ui;
+    if (parts.lockOn) BuildSerifContainer(e, root, assets);
     if (assets.catCam) ui.catCam = &assets.catCam->gameObject();
     if (!assets.generalSE) {
         assets.generalSE = &e.CreateGameObject("GeneralSE", &root.transform()).AddComponent<GeneralSE>();
@@ -680,7 +700,7 @@ UIinPlay& BuildPlayScreen(Engine& e, AssetContainer_Play& assets, const PlayScre
     BuildRateAndMission(e, root, layer, ui);
     AddDesktopControls(e, layer);
     if (parts.lockOn) {
-        BuildSelectAction(e, layer, ui, *parts.lockOn);
+        BuildTrickScreens(e, root, safe, layer, ui, assets, *parts.lockOn);
         parts.lockOn->missionDialog = ui.missionDialog;
     }
 
