@@ -15,6 +15,8 @@
 #include "pet/CatGenerator.h"
 #include "pet/CatParameter.h"
 #include "platform/ads/LocalAdNetwork.h"
+#include "content/sounds/Wav.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/diag/EventLog.h"
 #include "platform/device/Device.h"
@@ -415,6 +417,17 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
         host_->Step();
         if (host_) Input::Of(host_->engine()).FeedKey(*key, false);
         if (host_) host_->Step();
+    } else if (verb == "record") {
+        // What a player would hear over `seconds` of play, music, effects and voices mixed.
+        if (!arg.is_array() || arg.size() != 2 || !arg[0].is_string() || !arg[1].is_number() || arg[1].get<double>() < 0)
+            return errors << "record takes [\"file.wav\", seconds]\n", false;
+        if (!needHost()) return false;
+        auto& mixer = host_->engine().Service<AudioMixer>();
+        mixer.StartCapture();
+        host_->Run(arg[1].get<double>());
+        if (!host_) return errors << "record: the game closed while recording\n", false;
+        if (!sounds::WriteWavStereo(arg[0].get<std::string>(), mixer.StopCapture(), mixer.OutputRate()))
+            return errors << "record: cannot write " << arg[0].get<std::string>() << "\n", false;
     } else if (verb == "slide") {
         if (!arg.is_array() || arg.size() != 2 || !arg[0].is_string() || !arg[1].is_number())
             return errors << "slide takes [\"sliderName\", value]\n", false;

@@ -11,7 +11,39 @@ namespace {
 void Put(std::ofstream& f, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) f.put(static_cast<char>((v >> (8 * i)) & 0xff));
 }
+
+void Header(std::ofstream& f, std::uint32_t channels, std::uint32_t frames, std::uint32_t rate) {
+    const std::uint32_t dataBytes = frames * channels * 2;
+    f.write("RIFF", 4);
+    Put(f, 36 + dataBytes, 4);
+    f.write("WAVEfmt ", 8);
+    Put(f, 16, 4);
+    Put(f, 1, 2);  // PCM
+    Put(f, channels, 2);
+    Put(f, rate, 4);
+    Put(f, rate * channels * 2, 4);
+    Put(f, channels * 2, 2);
+    Put(f, 16, 2);
+    f.write("data", 4);
+    Put(f, dataBytes, 4);
+}
+
+void Sample(std::ofstream& f, float x) {
+    x = std::clamp(x, -1.0f, 1.0f);
+    Put(f, static_cast<std::uint32_t>(static_cast<std::int16_t>(std::lround(x * 32767.0f))), 2);
+}
 }  // namespace
+
+bool WriteWavStereo(const std::filesystem::path& path, const std::vector<float>& interleaved, int rate) {
+    std::ofstream f(path, std::ios::binary);
+    if (!f) return false;
+    Header(f, 2, static_cast<std::uint32_t>(interleaved.size() / 2), static_cast<std::uint32_t>(rate));
+    for (size_t i = 0; i + 1 < interleaved.size(); i += 2) {
+        Sample(f, interleaved[i]);
+        Sample(f, interleaved[i + 1]);
+    }
+    return static_cast<bool>(f);
+}
 
 bool WriteWav(const std::filesystem::path& path, const platform::AudioClip& clip) {
     std::ofstream f(path, std::ios::binary);

@@ -186,7 +186,27 @@ void AudioMixer::Mix(float* out, int frames) {
     Sweep();
 }
 
+void AudioMixer::StartCapture() {
+    capturing_ = true;
+    captured_.clear();
+    captureCarry_ = 0;
+}
+
+std::vector<float> AudioMixer::StopCapture() {
+    capturing_ = false;
+    return std::move(captured_);
+}
+
 void AudioMixer::EndOfFrame() {
+    if (!output_ && capturing_) {
+        captureCarry_ += engine_.Time().unscaledDeltaTime * rate_;
+        const int frames = static_cast<int>(captureCarry_);
+        captureCarry_ -= frames;
+        const size_t at = captured_.size();
+        captured_.resize(at + 2 * static_cast<size_t>(frames));
+        Mix(captured_.data() + at, frames);
+        return;
+    }
     if (!output_) {
         Advance(engine_.Time().unscaledDeltaTime);
         return;

@@ -57,6 +57,10 @@ public:
     void Mix(float* out, int frames);
     // Moves every sound on by `seconds` without rendering.
     void Advance(double seconds);
+    // Without a sound card: render each frame's sound into a buffer instead of only moving on,
+    // until StopCapture hands over what was heard (interleaved stereo at OutputRate()).
+    void StartCapture();
+    std::vector<float> StopCapture();
 
     // --- for AudioSource and AudioListener ---
     void StartVoice(AudioSource& source, const AudioClipRef& clip, float volumeScale, bool main,
@@ -95,6 +99,9 @@ private:
     std::vector<Voice> voices_;
     std::vector<WeakRef<AudioListener>> listeners_;
     std::vector<float> scratch_;
+    bool capturing_ = false;
+    std::vector<float> captured_;
+    double captureCarry_ = 0;  // the part of a frame not yet rendered
 };
 
 }  // namespace purr::platform

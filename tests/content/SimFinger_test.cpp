@@ -54,7 +54,9 @@ TEST_F(SimFingerTest, AButtonUnderAnOpenDialogIsRefusedWithWhatCoversIt) {
     json s = Seeded();
     for (json step : json::parse(R"([{"run": 2}, {"click": "callBtn"}])")) s.push_back(step);
     EXPECT_FALSE(Run(s));
-    EXPECT_NE(errors.find("button \"callBtn\" is covered by \"controlsDialog\""), std::string::npos) << errors;
+    // Whatever part of the dialog lies over it (its backdrop, or its OK button on the taller desktop page).
+    EXPECT_NE(errors.find("button \"callBtn\" is covered by "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("\"controlsDialog\""), std::string::npos) << errors;
 }
 
 TEST_F(SimFingerTest, ClosingTheDialogLetsTheFingerThroughAndAHiddenButtonIsNotFound) {
