@@ -52,7 +52,7 @@ void BuildQuitDialog(Engine& e, GameObject& layer, UIinPlay& ui) {
          RectLayout::At({0.5f, 0.0f}, {kCard.x - 60, 70}, {0, 28}), 40)
         .bold = true;
     Line(e, card, "quitDialogTxt",
-         L::DynamicLocalize("Your pets will wait for you.", "ペットたちはあなたの帰りを待っています。",
+         L::DynamicLocalize("Your pets will wait for you.", "ペットたちが待っています。",
                             "Tus mascotas te esperarán.", "Питомцы будут ждать вас."),
          RectLayout::At({0.5f, 0.0f}, {kCard.x - 60, 80}, {0, 110}), 30);
     auto button = [&](const char* name, const std::string& label, Color color, float x, auto onClick) {
@@ -76,7 +76,7 @@ void AddDesktopControls(Engine& e, GameObject& layer) {
     Transform* cardT = layer.transform().Find("controlsDialog/controlsDialogCard");
     if (!cardT) return;
     GameObject& card = cardT->Owner();
-    constexpr float kTop = 350, kStep = 40, kHeight = 660;
+    constexpr float kTop = 394, kStep = 36, kHeight = 680;  // under the touch lines, over OK
     if (auto* panel = card.GetComponent<Panel>()) panel->rect.size.y = kHeight;
     const std::string lines[] = {
         L::DynamicLocalize("W A S D: walk", "W A S D：歩く", "W A S D: caminar", "W A S D: идти"),
@@ -92,7 +92,7 @@ void AddDesktopControls(Engine& e, GameObject& layer) {
     };
     for (size_t i = 0; i < std::size(lines); ++i) {
         Label& l = Line(e, card, "desktopControlsLine" + std::to_string(i), lines[i],
-                        RectLayout::At({0.5f, 0.0f}, {720, 38}, {0, kTop + kStep * static_cast<float>(i)}), 26);
+                        RectLayout::At({0.5f, 0.0f}, {720, 34}, {0, kTop + kStep * static_cast<float>(i)}), 24);
         l.color = Color{0.42f, 0.28f, 0.24f, 1.0f};  // a shade under the touch lines: the extras
     }
 }
