@@ -25,6 +25,11 @@ struct Device {
     static std::string PlatformName();  // "Linux", ...
     static std::string DeviceModel();
 
+    // Opens a folder in the desktop's file manager. Only the window hands it on; headless runs and
+    // tests only log it.
+    static void OpenFolder(const std::filesystem::path& folder);
+    static void SetDesktopHandOff(bool on);
+
     // Back to what the operating system says (tests).
     static void ResetOverrides();
 };
