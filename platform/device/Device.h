@@ -30,6 +30,11 @@ struct Device {
     static void OpenFolder(const std::filesystem::path& folder);
     static void SetDesktopHandOff(bool on);
 
+    // Whether any network is there to try the online room with; a desktop says yes unless told
+    // otherwise (the sim's "offline" step stands for a phone without a network).
+    static bool IsInternetReachable();
+    static void SetReachabilityOverride(std::optional<bool> reachable);
+
     // Back to what the operating system says (tests).
     static void ResetOverrides();
 };
