@@ -139,12 +139,12 @@ void BuildPlayServices(Engine& e, UIinPlay& ui, AssetContainer_Play& assets, Pre
         };
     }
 
-    // The screenshot button left of help and menu; the three step down under a banner.
+    // The screenshot button left of the book, help and menu; the four step down under a banner.
     Transform* safeT = ui.transform().Find("safeAreaPanel");
     GameObject& safe = safeT ? safeT->Owner() : ui.gameObject();
     auto& shooter = Node(e, ui.gameObject(), "ScreenShot").AddComponent<ScreenShot>();
     auto& shot = Node(e, safe, "ShotBtn").AddComponent<Button>();
-    shot.rect = RectLayout::At({1.0f, 0.0f}, {84, 84}, {-224, 20});
+    shot.rect = RectLayout::At({1.0f, 0.0f}, {84, 84}, {-324, 20});
     shot.color = ui_colors::kTeal;
     shot.cornerRadius = 42;
     shot.onClick = [&shooter] { shooter.ShotBtn("PlayScene"); };
@@ -152,7 +152,7 @@ void BuildPlayServices(Engine& e, UIinPlay& ui, AssetContainer_Play& assets, Pre
     icon.sprite = CameraPicture();
     icon.rect = RectLayout::At({0.5f, 0.5f}, {56, 56});
     icon.blocksPointer = false;
-    for (const char* name : {"MenuBtn", "HelpBtn", "ShotBtn"})
+    for (const char* name : {"MenuBtn", "HelpBtn", "BookBtn", "ShotBtn"})
         if (Transform* t = safe.transform().Find(name)) t->Owner().AddComponent<BannerClearance>();
 }
 
