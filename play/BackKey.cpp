@@ -6,6 +6,7 @@
 #include "core/DialogCommon.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/ShareSheet.h"
 #include "platform/ui/Widget.h"
 #include "play/QuitDialog.h"
 
@@ -45,6 +46,11 @@ DialogCommon* BackKey::TopmostDialog() const {
 }
 
 void BackKey::Back() {
+    // The share sheet lies over every dialog.
+    if (platform::ShareSheet::IsOpen(engine())) {
+        platform::ShareSheet::Close(engine());
+        return;
+    }
     if (DialogCommon* top = TopmostDialog()) {
         if (platform::Button* close = CloseButtonOf(top->Panel()))
             close->Click();

@@ -27,7 +27,7 @@ struct PlayLinks {
     // Hands the address to the device (the default browser on the desktop; only logged in
     // headless runs); the event log keeps it so a run shows where a button led.
     static void Open(std::string_view url);
-    // The system share sheet with a text and a link; on the desktop the link opens.
+    // The system share sheet with a text and a link.
     static void Share(std::string_view text, std::string_view url);
 };
 

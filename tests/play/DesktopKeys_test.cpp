@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/TransMethod.h"
 #include "platform/device/Links.h"
 #include "platform/input/Input.h"
+#include "platform/ui/ShareSheet.h"
 #include "platform/ui/Widget.h"
 #include "play/BackKey.h"
 #include "play/RateDialog.h"
@@ -101,13 +103,19 @@ TEST_F(DesktopKeysTest, MenuLinksShareAndRateReachTheBrowserWhenOneIsSet) {
         opened.emplace_back(url);
         return true;
     });
-    for (const char* b : {"TwitterButton", "YouTubeButton", "EmailButton", "SubscBtn", "ShareButton", "RateBtn"}) {
+    for (const char* b : {"TwitterButton", "YouTubeButton", "EmailButton", "SubscBtn", "RateBtn"}) {
         if (!Shown("menuScreen")) Click("MenuBtn");
         Click(b);
     }
-    ASSERT_EQ(opened.size(), 6u);
+    ASSERT_EQ(opened.size(), 5u);
     EXPECT_EQ(opened[2].rfind("mailto:", 0), 0u);
-    EXPECT_EQ(opened[4], opened[5]) << "share and rate both lead to the store page";
+    EXPECT_EQ(opened[4], TransMethod::GetShareURL()) << "rating leads to the store page";
+    // Sharing shows the game's own sheet, which Esc closes before anything under it.
+    Click("ShareButton");
+    ASSERT_TRUE(platform::ShareSheet::IsOpen(E()));
+    Esc();
+    EXPECT_FALSE(platform::ShareSheet::IsOpen(E()));
+    EXPECT_TRUE(Shown("menuScreen"));
 
     // The rating request: rating opens the store and ends the requests for good.
     opened.clear();
