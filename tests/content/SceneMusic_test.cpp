@@ -3,12 +3,15 @@
 // scale holding it.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
 #include "content/sounds/Sounds.h"
 #include "core/TransData.h"
 #include "core/TransitToPlay.h"
+#include "platform/ads/LocalAdNetwork.h"
 #include "platform/audio/AudioSource.h"
 #include "sound/MusicPlayScene.h"
 #include "storage/SaveKey.h"
@@ -21,6 +24,11 @@ class SceneMusicTest : public testing::PlayPetsFixture {
   protected:
     // Morning at home (10:00 local): the day piece.
     SceneMusicTest() { clock.SetUtcNow(platform::DateTime::FromCivil(2026, 12, 22, 1, 0, 0)); }
+    // Home with pets and no full-screen adverts, which would hold the music while they show.
+    void OpenHome() {
+        OpenPlay({testing::PlayPet{.shape = 1}});
+        ASSERT_TRUE(platform::ConfigureLocalAds(E(), {{"interstitial", {{"available", false}}}}, nullptr));
+    }
     void Open(const std::string& scene) {
         E().Scenes().LoadScene(scene);
         ASSERT_TRUE(RunUntilScene(scene, 1.0)) << scene;
@@ -37,7 +45,7 @@ class SceneMusicTest : public testing::PlayPetsFixture {
 };
 
 TEST_F(SceneMusicTest, ThePlaySceneMusicPlaysOnceGoesOnAcrossReloadsAndStartsAnewAfterTheShop) {
-    OpenPlay({testing::PlayPet{.shape = 1}});
+    OpenHome();
     Run(15.0);
     EXPECT_EQ(Logged("music"), std::vector<std::string>{"MusicDay"}) << "once, for the whole 15 s";
     ASSERT_NE(Music(), nullptr);
@@ -64,7 +72,7 @@ TEST_F(SceneMusicTest, ThePlaySceneMusicPlaysOnceGoesOnAcrossReloadsAndStartsAne
 }
 
 TEST_F(SceneMusicTest, EachSceneHasItsOwnPieceAndCreationKeepsTheMusicOfHome) {
-    OpenPlay({testing::PlayPet{.shape = 1}});
+    OpenHome();
     struct Case {
         std::string scene;
         std::string piece;
@@ -88,12 +96,12 @@ TEST_F(SceneMusicTest, EachSceneHasItsOwnPieceAndCreationKeepsTheMusicOfHome) {
 
 TEST_F(SceneMusicTest, AtNightHomePlaysTheNightPiece) {
     clock.SetUtcNow(platform::DateTime::FromCivil(2026, 12, 22, 13, 0, 0));  // 22:00 local
-    OpenPlay({testing::PlayPet{.shape = 1}});
+    OpenHome();
     EXPECT_EQ(Playing(), std::vector<std::string>{"MusicNight"});
 }
 
 TEST_F(SceneMusicTest, MusicWaitsWhileTheGameTimeStandsStill) {
-    OpenPlay({testing::PlayPet{.shape = 1}});
+    OpenHome();
     Run(1.0);
     ASSERT_NE(Music(), nullptr);
     E().SetTimeScale(0.0f);
