@@ -6,6 +6,7 @@
 #include "content/pets/PetScenes.h"
 #include "content/scenes/MakingScene.h"
 #include "content/scenes/PlayScene.h"
+#include "content/scenes/ShopScenes.h"
 #include "core/LoadingPanel.h"
 #include "core/Loading.h"
 #include "core/LocalizeGeneral.h"
@@ -117,8 +118,10 @@ void RegisterScenes(SceneManager& scenes) {
     scenes.Register(TransData::loadScene, BuildLoad);
     scenes.Register(TransData::makingScene, scenes::BuildMaking);
     scenes.Register(TransData::playScene, scenes::BuildPlayScene);
-    for (const std::string* name : {&TransData::buyScene, &TransData::editScene, &TransData::locationEditScene,
-                                    &TransData::missionScene, &TransData::onlineScene}) {
+    scenes.Register(TransData::buyScene, scenes::BuildBuy);
+    scenes.Register(TransData::editScene, scenes::BuildEdit);
+    scenes.Register(TransData::locationEditScene, scenes::BuildLocationEdit);
+    for (const std::string* name : {&TransData::missionScene, &TransData::onlineScene}) {
         const std::string sceneName = *name;
         scenes.Register(sceneName, [sceneName](Engine& e) { BuildPlaceholder(e, sceneName); });
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <algorithm>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -521,6 +522,10 @@ void BuildBody(GameObject& root, int shape) {
 }
 
 }  // namespace
+
+const Model& StillBodyModel(int shape) {
+    return BodyModels()[static_cast<size_t>(std::clamp(shape, 0, 11))].model;
+}
 
 AnimatorControllerRef BodyController(int shape) {
     static const std::array<AnimatorControllerRef, 12> controllers = [] {
