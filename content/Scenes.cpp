@@ -5,6 +5,7 @@
 #include "content/RenderTestScene.h"
 #include "content/pets/PetScenes.h"
 #include "content/scenes/MakingScene.h"
+#include "content/scenes/MissionScene.h"
 #include "content/scenes/PlayScene.h"
 #include "content/scenes/ShopScenes.h"
 #include "core/LoadingPanel.h"
@@ -121,7 +122,8 @@ void RegisterScenes(SceneManager& scenes) {
     scenes.Register(TransData::buyScene, scenes::BuildBuy);
     scenes.Register(TransData::editScene, scenes::BuildEdit);
     scenes.Register(TransData::locationEditScene, scenes::BuildLocationEdit);
-    for (const std::string* name : {&TransData::missionScene, &TransData::onlineScene}) {
+    scenes.Register(TransData::missionScene, scenes::BuildMissionScene);
+    for (const std::string* name : {&TransData::onlineScene}) {
         const std::string sceneName = *name;
         scenes.Register(sceneName, [sceneName](Engine& e) { BuildPlaceholder(e, sceneName); });
     }
