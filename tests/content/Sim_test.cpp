@@ -122,10 +122,12 @@ namespace {
 
 // Scenes whose content comes later still lead home, so a player who opens one is never stuck there.
 TEST_F(SimTest, EveryUnfinishedSceneLeadsBackToThePlayScene) {
-    for (const char* scene : {"Buy", "Edit", "LocationEdit", "Online"}) {
+    // The shop and the editors call their way out "Home" (their "Back" steps back inside them).
+    for (const auto& [scene, button] : {std::pair{"Buy", "exitBtn"}, {"Edit", "exitBtn"}, {"LocationEdit", "exitBtn"},
+                                        {"Online", "backBtn"}}) {
         auto dumps = Run(nlohmann::json::parse(std::string(R"([{"pref": ["CAT_INDEX_LAST", 0]}, {"load": ")") + scene +
-                                               R"("}, {"run": 0.2}, {"dump": "there"}, {"click": "backBtn"},
-                                                  {"run": 0.5}, {"dump": "home"}])"));
+                                               R"("}, {"run": 0.2}, {"dump": "there"}, {"click": ")" + button +
+                                               R"("}, {"run": 0.5}, {"dump": "home"}])"));
         ASSERT_EQ(dumps.size(), 2u) << scene;
         EXPECT_EQ(dumps[0]["scene"], scene);
         EXPECT_EQ(dumps[1]["scene"], "PlayScene") << scene;
