@@ -122,7 +122,8 @@ void WriteScript(const fs::path& path, const std::vector<Item>& items, const Sto
             out << R"(, {"click": ")" << item.category << R"("}, {"run": 0.02})";
             category = item.category;
         }
-        out << R"(, {"click": "ItemBtn_Buy_)" << item.id << R"("}, {"click": "ConfirmOKBtn"}, {"run": 0.02})";
+        out << R"(, {"scroll": "ItemBtn_Buy_)" << item.id << R"("}, {"click": "ItemBtn_Buy_)" << item.id
+            << R"("}, {"click": "ConfirmOKBtn"}, {"run": 0.02})";
     }
     out << "]\n";
 }
