@@ -10,6 +10,7 @@
 #include "content/scenes/MissionScene.h"
 #include "content/scenes/PlayScene.h"
 #include "content/scenes/ShopScenes.h"
+#include "content/scenes/WearGallery.h"
 #include "core/Loading.h"
 #include "core/LocalizeGeneral.h"
 #include "core/SystemManager.h"
@@ -82,6 +83,7 @@ void BuildLoad(Engine& e) {
 void RegisterScenes(SceneManager& scenes) {
     RegisterRenderTestScene(scenes);
     RegisterPetScenes(scenes);
+    scenes::RegisterWearGalleries(scenes);
     scenes.Register(TransData::loadScene, BuildLoad);
     scenes.Register(TransData::makingScene, scenes::BuildMaking);
     scenes.Register(TransData::playScene, scenes::BuildPlayScene);
