@@ -37,6 +37,7 @@
 #include "play/RateDialog.h"
 #include "play/RegionDialog.h"
 #include "play/SelectActionDialog.h"
+#include "play/SaveNotice.h"
 #include "play/SetSafeArea.h"
 #include "play/ShowRateDialog.h"
 #include "play/SwitchCam.h"
@@ -679,6 +680,8 @@ UIinPlay& BuildPlayScreen(Engine& e, AssetContainer_Play& assets, const PlayScre
         BuildSelectAction(e, layer, ui, *parts.lockOn);
         parts.lockOn->missionDialog = ui.missionDialog;
     }
+
+    Node(e, root, "saveNoticeLayer").AddComponent<SaveNotice>();
 
     GameObject& cover = Node(e, root, "loadingPanel");
     cover.AddComponent<LoadingCover>().message =
