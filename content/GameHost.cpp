@@ -69,6 +69,7 @@ void GameHost::Frame(float dt, double clockSeconds) {
                                               platform::DateTimeKind::Utc});
     }
     engine_->Step(dt);
+    if (afterFrame) afterFrame();
 }
 
 void GameHost::Run(double seconds) {

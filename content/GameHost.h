@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,9 @@ public:
     void Step() { Frame(kFixedStep, 1.0 / 60.0); }
     // Frames of the fixed step for `seconds` of game time.
     void Run(double seconds);
+
+    // Called at the end of every frame (the sim draws and checks each frame there).
+    std::function<void()> afterFrame;
 
     platform::Engine& engine() { return *engine_; }
     platform::Storage& storage() { return *storage_; }

@@ -5,6 +5,7 @@
 #include "content/RenderTestScene.h"
 #include "content/pets/PetScenes.h"
 #include "content/scenes/MakingScene.h"
+#include "content/scenes/MissionScene.h"
 #include "content/scenes/PlayScene.h"
 #include "core/LoadingPanel.h"
 #include "core/Loading.h"
@@ -117,8 +118,9 @@ void RegisterScenes(SceneManager& scenes) {
     scenes.Register(TransData::loadScene, BuildLoad);
     scenes.Register(TransData::makingScene, scenes::BuildMaking);
     scenes.Register(TransData::playScene, scenes::BuildPlayScene);
+    scenes.Register(TransData::missionScene, scenes::BuildMissionScene);
     for (const std::string* name : {&TransData::buyScene, &TransData::editScene, &TransData::locationEditScene,
-                                    &TransData::missionScene, &TransData::onlineScene}) {
+                                    &TransData::onlineScene}) {
         const std::string sceneName = *name;
         scenes.Register(sceneName, [sceneName](Engine& e) { BuildPlaceholder(e, sceneName); });
     }

@@ -1,5 +1,7 @@
 #include "content/Sim.h"
 
+#include "content/MissionSim.h"
+
 #include <glm/glm.hpp>
 
 #include "pet/ActionController.h"
@@ -33,7 +35,25 @@ void Sim::Start() {
     if (host_) return;
     EventLog::Clear();
     host_ = std::make_unique<GameHost>(clock_, GameOptions{options_.dataFolder, options_.language, options_.seed});
+    SetDrawing(options_.drawEveryFrame);
     host_->Boot();
+}
+
+void Sim::SetDrawing(bool on) {
+    options_.drawEveryFrame = on;
+    if (host_) host_->afterFrame = on ? std::function<void()>([this] { DrawAndCheck(); }) : nullptr;
+}
+
+void Sim::DrawAndCheck() {
+    std::string problems, why;
+    if (!DrawFrameChecked(host_->engine(), options_.drawScale, problems, &why)) {
+        if (drawFault_.empty()) drawFault_ = "cannot draw: " + why;
+        return;
+    }
+    ++drawnFrames_;
+    if (!problems.empty() && drawFault_.empty())
+        drawFault_ = "frame " + std::to_string(host_->engine().Time().frameCount) + " of " + host_->ActiveSceneName() +
+                     " at " + std::to_string(host_->engine().Time().time) + " s: " + problems;
 }
 
 void Sim::Quit() { host_.reset(); }
@@ -153,9 +173,11 @@ json Sim::Dump(const std::string& label) {
                 pets.push_back(pet);
             }
     d["pets"] = pets;
+    d["mission"] = host_ ? MissionDump(host_->engine()) : json(nullptr);
     json log = json::array();
     for (auto& e : EventLog::Drain()) log.push_back({{"t", e.t}, {"kind", e.kind}, {"name", e.name}});
     d["log"] = log;
+    d["drawnFrames"] = drawnFrames_;
     return d;
 }
 
@@ -173,6 +195,22 @@ bool Sim::RunScript(const json& script, std::ostream& out, std::ostream& errors)
 }
 
 bool Sim::RunStep(const json& step, std::ostream& out, std::ostream& errors) {
+    drawFault_.clear();
+    const bool done = RunOneStep(step, out, errors);
+    // A press or a scene switch between frames shows on screen before the next frame runs, as a
+    // dialog opened by a click does in the window: that picture is checked too.
+    if (done && host_ && options_.drawEveryFrame && step.is_object() && step.size() == 1) {
+        const std::string& verb = step.begin().key();
+        if (verb == "click" || verb == "text" || verb == "load") DrawAndCheck();
+    }
+    if (!drawFault_.empty()) {
+        errors << "draw: " << drawFault_ << "\n";
+        return false;
+    }
+    return done;
+}
+
+bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) {
     if (!step.is_object() || step.size() != 1) {
         errors << "a step is an object with one key, such as {\"run\": 1}\n";
         return false;
@@ -192,6 +230,11 @@ bool Sim::RunStep(const json& step, std::ostream& out, std::ostream& errors) {
     } else if (verb == "sleep") {
         if (!arg.is_number() || arg.get<double>() < 0) return errors << "sleep takes seconds >= 0\n", false;
         clock_.Advance(arg.get<double>());
+    } else if (verb == "draw") {
+        if (!arg.is_boolean()) return errors << "draw takes true or false\n", false;
+        SetDrawing(arg.get<bool>());
+        // The frame already on screen counts too: a dialog opened by the last step shows in it.
+        if (host_ && arg.get<bool>()) DrawAndCheck();
     } else if (verb == "quit") {
         Quit();
     } else if (verb == "start") {
@@ -268,6 +311,12 @@ bool Sim::RunStep(const json& step, std::ostream& out, std::ostream& errors) {
         else
             why = "takes \"name\" (tap), [\"name\", seconds] (stroke) or [\"move\"|\"rotate\"|\"zoom\", x, y, seconds] (stick)";
         if (!why.empty()) return errors << verb << ": " << why << "\n", false;
+    } else if (verb == "autopilot") {
+        if (!arg.is_number() || arg.get<double>() < 0) return errors << "autopilot takes seconds >= 0\n", false;
+        if (!needHost()) return false;
+        const std::string why = MissionAutopilot(host_->engine(), static_cast<int>(arg.get<double>() / GameHost::kFixedStep + 0.5),
+                                                 [this] { host_->Step(); });
+        if (!why.empty()) return errors << "autopilot: " << why << "\n", false;
     } else if (verb == "text") {
         if (!arg.is_array() || arg.size() != 2 || !arg[0].is_string() || !arg[1].is_string())
             return errors << "text takes [\"fieldName\", \"value\"]\n", false;

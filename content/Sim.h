@@ -4,7 +4,8 @@
 // {"start": true}, {"click": "name"}, {"text": ["name", "value"]}, {"load": "Scene"},
 // {"pref": ["KEY", value]}, {"save": ["File.kv3", "Key", value]}, {"shot": "file.png"},
 // {"legacy": ["File?tag=Key", value]} (an old version's save: int, string, bool, list of ints or
-// strings, {"datetime": "ISO 8601"}), {"dump": "label"}. Each dump writes one JSON object as one line.
+// strings, {"datetime": "ISO 8601"}), {"draw": true|false} (draw and check every frame from here
+// on, or stop), {"dump": "label"}. Each dump writes one JSON object as one line.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,9 @@ struct SimOptions {
     platform::DateTime now = platform::DateTime::FromCivil(2026, 12, 22, 9, 0, 0);
     int utcOffsetSeconds = 0;
     std::uint64_t seed = 1;
+    // Draw every frame offscreen and fail the step on a GL error or geometry that is not a number.
+    bool drawEveryFrame = false;
+    float drawScale = 0.5f;  // of the screen's size, for the checked frames (shots stay full size)
 };
 
 class Sim {
@@ -50,9 +54,15 @@ private:
     template <class Fn>
     void WithStorage(Fn&& fn);
 
+    bool RunOneStep(const nlohmann::json& step, std::ostream& out, std::ostream& errors);
+    void SetDrawing(bool on);
+    void DrawAndCheck();
+
     SimOptions options_;
     platform::ManualClock clock_;
     std::unique_ptr<GameHost> host_;
+    long long drawnFrames_ = 0;
+    std::string drawFault_;  // the first bad frame since the step began
 };
 
 // JSON form of a stored value, as the dump writes it.

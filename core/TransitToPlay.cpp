@@ -12,7 +12,8 @@ void TransitToPlay::Start() {
 
 void TransitToPlay::Transit() {
     if (loadingPanel) loadingPanel->SetActive(true);
-    if (!async) async = engine().Scenes().LoadSceneAsync(TransData::playScene);
+    // A preload that gave way to another load is gone: ask again.
+    if (!async || async->IsDropped()) async = engine().Scenes().LoadSceneAsync(TransData::playScene);
     async->SetAllowSceneActivation(true);
 }
 

@@ -116,10 +116,13 @@ void CatCtrl_AI::MatchGaitToPace(float dt) {
                           ((state == State::Stroll && catAI_Stroll && !catAI_Stroll->onBallPause) ||
                            state == State::Call || (state == State::Feed && movingToEat) ||
                            (state == State::Chodai && IsDog()));
-    if (!onTheWay) {
+    const int strollType = catAI_Stroll ? static_cast<int>(catAI_Stroll->type) : 0;
+    if (!onTheWay || state != gaitState_ || strollType != gaitStroll_) {
         standingIn_ = false;
         heldUpTime_ = 0;
-        return;
+        gaitState_ = state;
+        gaitStroll_ = strollType;
+        if (!onTheWay) return;
     }
     glm::vec3 v = agent->Velocity();
     v.y = 0;

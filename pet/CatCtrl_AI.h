@@ -126,9 +126,13 @@ class CatCtrl_AI : public platform::Component {
     void MatchGaitToPace(float dt);
     // A pet held up on its way (a ball against the fence, a crowd) stands instead of running on
     // the spot, and takes up its gait again once it gets going.
+    // The gait belongs to the excursion it was taken from: a new state (a call, a meal) or a new
+    // kind of walk sets its own and must not get the old one back.
     bool standingIn_ = false;
     float heldUpTime_ = 0.0f;
     std::string gait_;
+    State gaitState_ = State::Still;
+    int gaitStroll_ = 0;
 };
 
 }  // namespace purr

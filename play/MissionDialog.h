@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/DialogCommon.h"
+#include "mission/MissionStageGenerator.h"
 
 namespace purr::platform {
 class Button;
@@ -18,8 +19,8 @@ class MissionDialog : public DialogCommon {
   public:
     std::vector<platform::Button*> col_F_Btns;  // course 1 first
     UIinPlay* uiInPlay = nullptr;               // whose loading panel covers the load
-    // The course handed to the mission scene; held here until the course builder arrives to own it.
-    inline static std::string shareLvName;
+    // The course handed to the mission scene (the stage generator's own).
+    inline static std::string& shareLvName = MissionStageGenerator::shareLvName;
 
     void ToMissionBtn(const std::string& lvName);
 

@@ -100,7 +100,7 @@ void OpenWindow(void* data) {
         return;
     }
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the first click on an unfocused window still presses
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER) != 0) {
         w.error = std::string(kNoDisplay) + " (" + SDL_GetError() + ")";
         return;
     }

@@ -1,5 +1,5 @@
 // purrloft-sim: runs the game headless from the boot scene and executes a script of steps.
-//   purrloft-sim --data DIR [--lang en|ja|es|ru|uk] [--now 2026-12-22T09:00:00Z] [--tz +09:00] [--seed N] SCRIPT.json
+//   purrloft-sim --data DIR [--lang en|ja|es|ru|uk] [--now 2026-12-22T09:00:00Z] [--tz +09:00] [--seed N] [--draw] SCRIPT.json
 // SCRIPT.json may be "-" for standard input. Each dump step prints one JSON line.
 #include <cstdlib>
 #include <fstream>
@@ -13,8 +13,9 @@ namespace {
 
 int Usage(const std::string& why) {
     std::cerr << "purrloft-sim: " << why << "\n"
-              << "usage: purrloft-sim --data DIR [--lang en|ja|es|ru|uk] [--now ISO-8601] [--tz +HH:MM] [--seed N] "
-                 "SCRIPT.json\n";
+              << "usage: purrloft-sim --data DIR [--lang en|ja|es|ru|uk] [--now ISO-8601] [--tz +HH:MM] [--seed N] [--draw] "
+                 "SCRIPT.json\n"
+              << "  --draw  draw every frame offscreen and stop on a GL error or a shape that is not a number\n";
     return 2;
 }
 
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
             if (!v) return Usage("--seed needs a number");
             options.seed = std::strtoull(v, &end, 10);
             if (!end || *end) return Usage("--seed needs a number");
+        } else if (a == "--draw") {
+            options.drawEveryFrame = true;
         } else if (a == "-h" || a == "--help") {
             Usage("headless runs of Purrloft");
             return 0;

@@ -66,6 +66,7 @@ std::optional<glm::vec2> Input::ScreenPointOf(const GameObject& object) const {
 void Input::BeginFrame(float dt) {
     const glm::vec2 before = position_;
     down_ = up_ = false;
+    keysDown_.fill(false);
     if (!held_) target_.Reset();
     rightDrag_ = glm::vec2(0.0f);
     // The wheel's time runs out before new notches add to it, so a notch lasts its full time.
@@ -104,9 +105,18 @@ void Input::BeginFrame(float dt) {
                 }
                 position_ = e.position;
                 break;
-            case EventKind::Key:
-                keys_[static_cast<int>(e.key)] = e.down;
+            case EventKind::Key: {
+                const int k = static_cast<int>(e.key);
+                if (e.down && !keys_[k]) {
+                    if (keysDown_[k]) {
+                        keepForNextFrame = true;  // pressed again within one frame: the next press
+                        break;
+                    }
+                    keysDown_[k] = true;
+                }
+                keys_[k] = e.down;
                 break;
+            }
             case EventKind::RightButton:
                 rightHeld_ = e.down;
                 rightLast_ = e.position;
@@ -118,6 +128,7 @@ void Input::BeginFrame(float dt) {
                 break;
             case EventKind::FocusLost:
                 keys_.fill(false);
+                pad_.fill(glm::vec2(0.0f));
                 rightHeld_ = false;
                 wheelSeconds_ = 0;
                 if (held_) {
@@ -137,15 +148,18 @@ void Input::BeginFrame(float dt) {
 
 glm::vec2 Input::StickValue(Stick stick) const {
     const int i = static_cast<int>(stick);
-    glm::vec2 v = widget_[i] + scripted_[i];
+    glm::vec2 v = widget_[i] + scripted_[i] + pad_[i];
     // W A S D walk; the arrows turn and tilt, as a right-button drag does.
     auto axis = [this](Key plus, Key minus) {
         return static_cast<float>(KeyHeld(plus)) - static_cast<float>(KeyHeld(minus));
     };
+    const glm::vec2 arrows(axis(Key::Right, Key::Left), axis(Key::Up, Key::Down));
     if (stick == Stick::Move) {
         v += glm::vec2(axis(Key::D, Key::A), axis(Key::W, Key::S));
+        if (arrowsSteer_) v += arrows;
     } else if (stick == Stick::Rotate) {
-        v += dragStick_ + glm::vec2(axis(Key::Right, Key::Left), axis(Key::Up, Key::Down));
+        v += dragStick_;
+        if (!arrowsSteer_) v += arrows;
     } else if (wheelSeconds_ != 0) {
         v.y += wheelSeconds_ > 0 ? 1.0f : -1.0f;
     }
@@ -154,6 +168,10 @@ glm::vec2 Input::StickValue(Stick stick) const {
 
 void Input::SetStickValue(Stick stick, glm::vec2 value) {
     widget_[static_cast<int>(stick)] = glm::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::SetPadStick(Stick stick, glm::vec2 value) {
+    pad_[static_cast<int>(stick)] = glm::clamp(value, -1.0f, 1.0f);
 }
 
 void Input::SetScriptedStick(Stick stick, glm::vec2 value) {

@@ -25,7 +25,7 @@ class Engine;
 class GameObject;
 
 enum class Stick { Move, Rotate, Zoom };
-enum class Key { W, A, S, D, Up, Down, Left, Right, Count };
+enum class Key { W, A, S, D, Up, Down, Left, Right, Space, Count };
 enum class MouseButton { Left, Right, Middle };
 
 class Input {
@@ -53,6 +53,13 @@ public:
     void SetStickValue(Stick stick, glm::vec2 value);     // the on-screen joystick's knob
     void SetScriptedStick(Stick stick, glm::vec2 value);  // sim steps and tests; held until changed
     bool KeyHeld(Key key) const { return keys_[static_cast<int>(key)]; }
+    bool KeyWentDown(Key key) const { return keysDown_[static_cast<int>(key)]; }  // this frame
+    // The third-person modes steer with the arrows too (the mouse turns the camera there); else
+    // the arrows turn and tilt like the rotate stick.
+    void SetArrowsSteer(bool steer) { arrowsSteer_ = steer; }
+    bool ArrowsSteer() const { return arrowsSteer_; }
+    // A game controller's sticks (through SDL's mapping), each axis -1 .. 1, up positive.
+    void SetPadStick(Stick stick, glm::vec2 value);
 
     // --- feeding ---
     void FeedPointerPress(glm::vec2 position, GameObject* target = nullptr);
@@ -97,10 +104,12 @@ private:
     glm::vec2 position_{0.0f}, delta_{0.0f};
     WeakRef<GameObject> target_;
     std::array<bool, static_cast<int>(Key::Count)> keys_{};
+    std::array<bool, static_cast<int>(Key::Count)> keysDown_{};
+    bool arrowsSteer_ = false;
     bool rightHeld_ = false;
     glm::vec2 rightLast_{0.0f}, rightDrag_{0.0f}, dragStick_{0.0f};
     float wheelSeconds_ = 0;  // signed: time of full zoom left
-    std::array<glm::vec2, 3> widget_{}, scripted_{};
+    std::array<glm::vec2, 3> widget_{}, scripted_{}, pad_{};
     glm::vec2 screenSize_{1280.0f, 720.0f};
     ScreenPointResolver resolver_;
 };

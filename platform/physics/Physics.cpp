@@ -43,6 +43,29 @@ struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
     Collider* hit = nullptr;
 };
 
+struct SweepQuery : btCollisionWorld::ClosestConvexResultCallback {
+    SweepQuery(const btVector3& from, const btVector3& to, std::uint32_t mask, QueryTriggers triggers)
+        : ClosestConvexResultCallback(from, to), mask(mask), triggers(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* ref = obj ? static_cast<const ObjectRef*>(obj->getUserPointer()) : nullptr;
+        if (!ref) return false;
+        return ref->body || PhysicsWorldImpl::Accepts(*ref->collider->collider, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        Collider* c = PhysicsWorldImpl::ColliderOf(
+            r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        if (!c || !PhysicsWorldImpl::Accepts(*c, mask, triggers)) return m_closestHitFraction;
+        hit = c;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+
+    std::uint32_t mask;
+    QueryTriggers triggers;
+    Collider* hit = nullptr;
+};
+
 struct OverlapQuery : btCollisionWorld::ContactResultCallback {
     OverlapQuery(const btCollisionObject& probe, std::uint32_t mask, QueryTriggers triggers)
         : probe(probe), mask(mask), triggers(triggers) {}
@@ -104,6 +127,29 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, s
     return true;
 }
 
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                               float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
+    const float len = glm::length(direction);
+    if (!(len > 0) || !(maxDistance > 0) || !(radius > 0)) return false;
+    impl_->Sync();
+    const glm::vec3 dir = direction / len;
+    const float reach = std::min(maxDistance, kLongestRay);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
+    btSphereShape sphere(radius);
+    SweepQuery q(from, to, layerMask, triggers);
+    impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                 btTransform(btQuaternion::getIdentity(), to), q);
+    if (!q.hasHit() || !q.hit) return false;
+    hit.collider = q.hit;
+    ColliderState* st = PhysicsWorldImpl::StateOf(*q.hit);
+    hit.rigidbody = st && st->attached ? st->attached->rb : nullptr;
+    hit.point = ToGlm(q.m_hitPointWorld);
+    const glm::vec3 n = ToGlm(q.m_hitNormalWorld);
+    hit.normal = glm::length(n) > 0 ? glm::normalize(n) : -dir;
+    hit.distance = q.m_closestHitFraction * reach;
+    return true;
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
                                                    std::uint32_t layerMask, QueryTriggers triggers) {
     if (!(radius >= 0)) return {};
@@ -127,6 +173,11 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::u
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                       std::uint32_t layerMask, QueryTriggers triggers) {
     return Raycast(Ray{origin, direction}, hit, maxDistance, layerMask, triggers);
+}
+bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                         float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
+    return Game().Service<PhysicsWorld>().SphereCast(origin, radius, direction, hit, maxDistance, layerMask,
+                                                     triggers);
 }
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
                                               QueryTriggers triggers) {

@@ -50,6 +50,11 @@ struct Physics {
                         float maxDistance = kInfiniteDistance,
                         std::uint32_t layerMask = kDefaultRaycastLayers,
                         QueryTriggers triggers = QueryTriggers::Collide);
+    // A ball of `radius` swept from `origin`: the first surface it would touch, `distance` being
+    // how far its centre got. Start it clear of surfaces: one it already overlaps may go unseen.
+    static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance = kInfiniteDistance, std::uint32_t layerMask = kDefaultRaycastLayers,
+                           QueryTriggers triggers = QueryTriggers::Collide);
     // Every collider touching or inside the sphere, oldest first.
     static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
                                                 std::uint32_t layerMask = kAllLayers,

@@ -65,6 +65,9 @@ class PhysicsWorld {
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfiniteDistance,
                  std::uint32_t layerMask = kDefaultRaycastLayers,
                  QueryTriggers triggers = QueryTriggers::Collide);
+    bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                    float maxDistance = kInfiniteDistance, std::uint32_t layerMask = kDefaultRaycastLayers,
+                    QueryTriggers triggers = QueryTriggers::Collide);
     std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
                                          std::uint32_t layerMask = kAllLayers,
                                          QueryTriggers triggers = QueryTriggers::Collide);

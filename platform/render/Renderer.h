@@ -25,6 +25,7 @@ struct FrameStats {
     int shadowDrawCalls = 0;  // of the shadow map
     int triangles = 0;
     int batches = 0;          // draws that merged renderers of one material
+    int nonFinite = 0;        // renderers and cameras left out because their place is not a number
 };
 
 // The widgets' triangles, laid out as Dear ImGui writes them (the toolkit hands its lists over as is).
@@ -77,6 +78,8 @@ public:
     std::vector<std::uint8_t> ReadPixels(glm::ivec2 size);
     // Waits until the GPU is done (benchmarks).
     void Finish();
+    // The driver's error flags raised since the last call (GL_INVALID_OPERATION …), cleared by reading.
+    std::vector<unsigned> TakeErrors();
 
 private:
     Renderer();

@@ -41,6 +41,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
         LogLine("scene", "no scene named '" + std::string(name) + "' is registered");
         return op;  // never completes, as a load that cannot start
     }
+    op->origin_ = TargetScene() ? TargetScene()->Handle() : 0;
     async_.push_back(op);
     return op;
 }
@@ -64,6 +65,7 @@ void SceneManager::EndOfFrame() {
         pendingLoad_.reset();
         Activate(name);
     }
+    DropSuperseded();
     if (async_.empty()) return;
     auto op = async_.front();
     ++op->framesLoaded_;
@@ -76,10 +78,22 @@ void SceneManager::EndOfFrame() {
     }
 }
 
+void SceneManager::DropSuperseded() {
+    // Held loads in front of one that may go have been overtaken by it.
+    auto go = std::find_if(async_.begin(), async_.end(), [](auto& op) { return op->allowActivation_; });
+    if (go == async_.end()) return;
+    for (auto it = async_.begin(); it != go; ++it) (*it)->dropped_ = true;
+    async_.erase(async_.begin(), go);
+}
+
 void SceneManager::Activate(const std::string& name) {
     auto it = builders_.find(name);
     if (it == builders_.end()) return;
     Scene* old = active_;
+    // The scene that asked for these is going: nobody is left to release them.
+    for (auto& op : async_)
+        if (old && op->origin_ == old->Handle()) op->dropped_ = true;
+    std::erase_if(async_, [](auto& op) { return op->dropped_; });
     scenes_.push_back(std::make_unique<Scene>(name, nextHandle_++));
     Scene* next = scenes_.back().get();
     // Whatever the old scene's OnDestroy makes belongs to the new one.

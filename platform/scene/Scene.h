@@ -32,10 +32,15 @@ private:
 // A background scene load. Progress climbs to 0.9 while loading and stops there while activation
 // is held; once allowed, the scene replaces the current one at the end of that frame and
 // progress becomes 1.
+//
+// A held load is dropped (never done, IsDropped) when the scene that asked for it is left by any
+// other load, or when a later load is let through while it still waits: a preload nobody will
+// release must not stand in front of the queue for good.
 class AsyncOperation {
 public:
     float Progress() const { return progress_; }
     bool IsDone() const { return done_; }
+    bool IsDropped() const { return dropped_; }
     bool AllowSceneActivation() const { return allowActivation_; }
     void SetAllowSceneActivation(bool allow) { allowActivation_ = allow; }
     const std::string& SceneName() const { return scene_; }
@@ -45,8 +50,10 @@ private:
     std::string scene_;
     float progress_ = 0;
     bool done_ = false;
+    bool dropped_ = false;
     bool allowActivation_ = true;
     int framesLoaded_ = 0;
+    int origin_ = 0;  // the handle of the scene that asked for it
 };
 
 class SceneManager {
@@ -61,7 +68,8 @@ public:
 
     // Replaces the active scene at the end of the current frame.
     void LoadScene(std::string_view name);
-    // Loads in the background; see AsyncOperation. Loads queue behind one another.
+    // Loads in the background; see AsyncOperation. Loads queue behind one another; a held one
+    // gives way to a later one that may go.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
     // Replaces the active scene now. For boot and tests; never during a frame's update.
     void LoadSceneNow(std::string_view name);
@@ -85,6 +93,7 @@ public:
 
 private:
     void Activate(const std::string& name);
+    void DropSuperseded();
 
     Engine& engine_;
     std::map<std::string, Builder, std::less<>> builders_;

@@ -32,7 +32,14 @@ private:
 };
 
 // Draws the engine's current frame at the game's screen size offscreen and writes it as a PNG.
-// Needs a display (xvfb-run will do); false with the reason in `error` otherwise.
+// Needs a display (xvfb-run will do) or mesa's EGL; false with the reason in `error` otherwise.
 bool CaptureScreenshot(Engine& engine, const std::string& path, std::string* error);
+
+// Draws the engine's current frame offscreen, as the window would, and checks it: the driver's
+// error flags, 3D objects or cameras whose place is not a number, widgets with such rectangles
+// and widget triangles with such corners. Returns what went wrong (empty when the frame is
+// sound); `error` gets the reason when nothing can be drawn at all (then it returns false).
+// `pixelScale` below 1 draws a smaller picture of the same layout, which is quicker.
+bool DrawFrameChecked(Engine& engine, float pixelScale, std::string& problems, std::string* error);
 
 }  // namespace purr::platform

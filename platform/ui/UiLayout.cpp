@@ -1,6 +1,7 @@
 #include "platform/ui/UiLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/scene/Engine.h"
 #include "platform/ui/SafeArea.h"
@@ -17,7 +18,15 @@ struct Frame {
     glm::vec2 scale;
     UiRect clip;
     bool visible = true;
+    // The rectangle's size in its own reference units. Kept apart from rect/scale because a
+    // pop-in starts at scale 0, where dividing the screen size by the scale gives NaN.
+    glm::vec2 refSize{0.0f};
 };
+
+// Screen points back to reference units; a collapsed frame (scale 0) maps every point to its origin.
+glm::vec2 ToReference(glm::vec2 points, glm::vec2 scale) {
+    return {std::abs(scale.x) > 1e-6f ? points.x / scale.x : 0.0f, std::abs(scale.y) > 1e-6f ? points.y / scale.y : 0.0f};
+}
 
 struct Layouter {
     glm::vec2 screen;
@@ -35,12 +44,13 @@ struct Layouter {
         if (!widgets.empty()) {
             const RectLayout& r = widgets.front()->rect;
             const glm::vec2 local(o.transform().LocalScale());
-            const glm::vec2 parentSize = parent.rect.Size() / parent.scale;  // reference units
+            const glm::vec2 parentSize = parent.refSize;
             glm::vec2 minRef, size;
             if (o.GetComponent<SafeArea>()) {
                 const UiRect area{{safe.left, safe.top}, {screen.x - safe.right, screen.y - safe.bottom}};
                 mine.rect = area;
                 mine.scale = parent.scale;
+                mine.refSize = ToReference(area.Size(), parent.scale);
             } else {
                 if (rowRect) {
                     minRef = {(*rowRect).x, (*rowRect).y};
@@ -53,7 +63,7 @@ struct Layouter {
                     if (auto* anchor = o.GetComponent<WorldAnchor>()) {
                         glm::vec2 p;
                         if (anchor->ScreenPoint(screen, p))
-                            pivotAt = (p - parent.rect.min) / parent.scale + r.offset;
+                            pivotAt = ToReference(p - parent.rect.min, parent.scale) + r.offset;
                         else
                             mine.visible = false;
                     }
@@ -65,6 +75,7 @@ struct Layouter {
                 mine.rect.min = parent.rect.min + scaledMin * parent.scale;
                 mine.rect.max = mine.rect.min + size * local * parent.scale;
                 mine.scale = parent.scale * local;
+                mine.refSize = size;
             }
             const bool clippedAway = mine.rect.Intersect(parent.clip).Empty();
             for (Widget* w : widgets)
@@ -93,7 +104,7 @@ struct Layouter {
     }
 
     void LayRows(ScrollList& list, Transform& holder, const Frame& listFrame) {
-        const glm::vec2 listSize = listFrame.rect.Size() / listFrame.scale;
+        const glm::vec2 listSize = listFrame.refSize;
         int index = 0;
         float extent = 0.0f;
         for (Transform* child : holder.Children()) {
@@ -118,7 +129,7 @@ std::vector<WidgetPlacement> LayoutWidgets(Engine& engine, glm::vec2 screen, con
     std::vector<WidgetPlacement> out;
     Layouter l{screen, safe, out};
     const float s = CanvasScale(screen);
-    const Frame root{{{0.0f, 0.0f}, screen}, {s, s}, {{0.0f, 0.0f}, screen}, true};
+    const Frame root{{{0.0f, 0.0f}, screen}, {s, s}, {{0.0f, 0.0f}, screen}, true, screen / s};
     for (GameObject* o : engine.Roots()) l.Visit(*o, root, nullptr);
     return out;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -11,6 +12,13 @@ namespace purr::platform {
 
 class Engine;
 class Renderer;
+
+// What one Paint refused or found wrong; all zero on a sound frame.
+struct UiPaintStats {
+    int refusedWidgets = 0;      // widgets whose rectangle, clip or scale is not a number (not drawn)
+    int nonFiniteVertices = 0;   // triangle corners that are not numbers, after drawing
+    std::string firstRefused;    // the name of the first refused widget's object
+};
 
 class UiPainter {
 public:
@@ -21,7 +29,7 @@ public:
     UiPainter& operator=(const UiPainter&) = delete;
 
     // Draws every shown widget; `displaySize` in window points, `pixelSize` of the target.
-    void Paint(Engine& engine, glm::vec2 displaySize, glm::ivec2 pixelSize);
+    UiPaintStats Paint(Engine& engine, glm::vec2 displaySize, glm::ivec2 pixelSize);
 
     bool HasLatinFont() const;
     bool HasJapaneseFont() const;

@@ -1,5 +1,7 @@
 #include "platform/ui/WorldAnchor.h"
 
+#include <cmath>
+
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 
@@ -15,7 +17,7 @@ bool WorldAnchor::ScreenPoint(glm::vec2 screenSize, glm::vec2& point) const {
     if (!cam) cam = Camera::Main(engine());
     if (!cam) return false;
     const glm::vec3 p = cam->WorldToScreenPoint(WorldPosition(), screenSize);
-    if (p.z <= cam->nearClipPlane) return false;
+    if (!(p.z > cam->nearClipPlane) || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
     point = glm::vec2(p);
     return true;
 }

@@ -122,7 +122,7 @@ namespace {
 
 // Scenes whose content comes later still lead home, so a player who opens one is never stuck there.
 TEST_F(SimTest, EveryUnfinishedSceneLeadsBackToThePlayScene) {
-    for (const char* scene : {"Buy", "Edit", "LocationEdit", "Mission", "Online"}) {
+    for (const char* scene : {"Buy", "Edit", "LocationEdit", "Online"}) {
         auto dumps = Run(nlohmann::json::parse(std::string(R"([{"pref": ["CAT_INDEX_LAST", 0]}, {"load": ")") + scene +
                                                R"("}, {"run": 0.2}, {"dump": "there"}, {"click": "backBtn"},
                                                   {"run": 0.5}, {"dump": "home"}])"));

@@ -1,6 +1,7 @@
 // Pets' walks in the real play scene: where they choose to go and how they arrive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtx/vector_angle.hpp>
@@ -257,6 +258,43 @@ TEST_F(StrollTest, APetHeldUpOnItsWayStandsInsteadOfRunningOnTheSpot) {
     Run(1.0);
     EXPECT_EQ(motion(), "Run");
     EXPECT_TRUE(Ctrl(0).IsStateStroll_Ball());
+}
+
+// Called or fed while it stands held up on a walk, a pet runs the whole way: the walk's gait stays
+// with the walk.
+TEST_F(StrollTest, APetHeldUpOnAWalkRunsWhenCalledOrFed) {
+    for (const bool feed : {false, true}) {
+        SCOPED_TRACE(feed ? "fed" : "called");
+        OpenPlay({PlayPet{.shape = 1, .level = 8, .stomach = 100}});
+        Place(0, {2.3f, 0, 0});
+        Player().transform().SetPosition({-1.5f, 0, -1.5f});
+        Run(kFrame);
+        // A walk to a spot beyond the fence: the pet gets as near as it can, then stands.
+        Ctrl(0).UpdateState(State::Stroll);
+        Stroll(0).type = Type::NoSpecific;
+        Ctrl(0).MoveWP({2.95f, 0.0f, 0.8f});
+        Holder(0).GetComponent<CatAnim>()->SetAnim(CatAnim::WALK);
+        Ctrl(0).StartMoving(0.5f);
+        Run(4.0);
+        auto motion = [&] { return Holder(0).GetComponent<CatAnim>()->anim->CurrentStateName(); };
+        ASSERT_EQ(Ctrl(0).state, State::Stroll);
+        ASSERT_EQ(motion(), "Stand") << "held up on its walk";
+        platform::GameObject& bowl = E().CreateGameObject("Bowl");
+        bowl.transform().SetPosition({-1.0f, 0, -1.0f});
+        if (feed)
+            Ctrl(0).OnFeed(bowl);
+        else
+            Ctrl(0).OnCall();
+        std::vector<std::string> seen;
+        for (int i = 0; i < 90; ++i) {
+            Run(kFrame);
+            if (seen.empty() || seen.back() != motion()) seen.push_back(motion());
+        }
+        ASSERT_EQ(Ctrl(0).state, feed ? State::Feed : State::Call);
+        EXPECT_EQ(motion(), "Run");
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), "Walk"), seen.end()) << "it never falls back to a walk";
+        QuitGame();
+    }
 }
 
 TEST_F(StrollTest, AThrownBallIsIgnoredByABusyOrUninterestedPet) {

@@ -698,6 +698,13 @@ void Renderer::Impl::DrawSprites(GLuint texture, const glm::mat4& viewProj, bool
 }
 
 namespace {
+bool Finite(const glm::mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!std::isfinite(m[c][r])) return false;
+    return true;
+}
+
 void PushQuad(std::vector<SpriteVertex>& out, const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
               const glm::vec4& uv, const glm::vec4& color) {
     const SpriteVertex a{centre - right + up, {uv.x, uv.y}, color};
@@ -747,6 +754,10 @@ void Renderer::Impl::DrawCamera(Engine& engine, Camera& camera, const RenderSett
     std::vector<MeshRenderer*> opaque, seeThrough;
     for (MeshRenderer* r : world.renderers) {
         if (!r->mesh || !r->material || !r->IsActiveAndEnabled()) continue;
+        if (!Finite(r->transform().LocalToWorld())) {
+            ++stats.nonFinite;  // a NaN place would smear over the whole picture
+            continue;
+        }
         (r->material->blend == BlendMode::Opaque ? opaque : seeThrough).push_back(r);
     }
     SetLitFrame(viewProj, eye, settings, sun, sv);
@@ -1038,7 +1049,13 @@ FrameStats Renderer::DrawScene(Engine& engine, glm::ivec2 pixelSize) {
     glDepthMask(GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (Camera* c : cameras) d.DrawCamera(engine, *c, settings, sun, sv, pixelSize);
+    for (Camera* c : cameras) {
+        if (!Finite(c->ViewMatrix())) {
+            ++d.stats.nonFinite;
+            continue;
+        }
+        d.DrawCamera(engine, *c, settings, sun, sv, pixelSize);
+    }
     glBindVertexArray(0);
     d.CollectGarbage();
     return d.stats;
@@ -1185,5 +1202,16 @@ std::vector<std::uint8_t> Renderer::ReadPixels(glm::ivec2 size) {
 }
 
 void Renderer::Finish() { glFinish(); }
+
+std::vector<unsigned> Renderer::TakeErrors() {
+    std::vector<unsigned> out;
+    // A lost context reports for ever; a few flags say all there is to say.
+    for (int i = 0; i < 8; ++i) {
+        const GLenum e = glGetError();
+        if (e == GL_NO_ERROR) break;
+        out.push_back(e);
+    }
+    return out;
+}
 
 }  // namespace purr::platform

@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <numbers>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <imgui.h>
 
+#include "platform/diag/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/InputField.h"
@@ -63,6 +65,9 @@ struct Piece {
 
 bool IsBreakableWide(unsigned cp) { return cp >= 0x2E80; }  // CJK and kana break between characters
 
+bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(const UiRect& r) { return Finite(r.min) && Finite(r.max); }
+
 unsigned DecodeAt(const char* s, const char* end, int* length) {
     const auto b = static_cast<unsigned char>(*s);
     int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
@@ -84,6 +89,7 @@ struct UiPainter::Impl {
     double time = 0;
     Engine* engine = nullptr;
     UiSystem* ui = nullptr;
+    std::unordered_set<std::string> refusedOnce;  // widget names already in the log
 
     explicit Impl(Renderer& r) : renderer(r) {}
 
@@ -534,9 +540,10 @@ std::unique_ptr<UiPainter> UiPainter::Create(Renderer& renderer, float pixelScal
 bool UiPainter::HasLatinFont() const { return impl_->fonts.HasLatin(); }
 bool UiPainter::HasJapaneseFont() const { return impl_->fonts.HasJapanese(); }
 
-void UiPainter::Paint(Engine& engine, glm::vec2 displaySize, glm::ivec2 pixelSize) {
+UiPaintStats UiPainter::Paint(Engine& engine, glm::vec2 displaySize, glm::ivec2 pixelSize) {
     Impl& d = *impl_;
-    if (displaySize.x <= 0 || displaySize.y <= 0) return;
+    UiPaintStats stats;
+    if (displaySize.x <= 0 || displaySize.y <= 0) return stats;
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(d.context);
     d.engine = &engine;
@@ -558,6 +565,14 @@ void UiPainter::Paint(Engine& engine, glm::vec2 displaySize, glm::ivec2 pixelSiz
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
     for (const WidgetPlacement& p : layout) {
         if (!p.visible) continue;
+        if (!Finite(p.rect) || !Finite(p.clip) || !Finite(p.scale)) {
+            // The toolkit's shape code crashes on NaN corners: such a widget is left out, and said once.
+            const std::string name = p.widget->gameObject().Name();
+            if (stats.refusedWidgets++ == 0) stats.firstRefused = name;
+            if (d.refusedOnce.insert(name).second)
+                LogLine("ui", "not drawn: \"" + name + "\" has a rectangle that is not a number");
+            continue;
+        }
         const bool clipped = p.clip.min.x > 0 || p.clip.min.y > 0 || p.clip.max.x < displaySize.x ||
                              p.clip.max.y < displaySize.y;
         if (clipped) dl.PushClipRect(V(p.clip.min), V(p.clip.max), true);
@@ -571,6 +586,8 @@ void UiPainter::Paint(Engine& engine, glm::vec2 displaySize, glm::ivec2 pixelSiz
     for (int i = 0; i < data->CmdListsCount; ++i) {
         const ImDrawList* list = data->CmdLists[i];
         UiDrawList out;
+        for (const ImDrawVert& v : list->VtxBuffer)
+            if (!std::isfinite(v.pos.x) || !std::isfinite(v.pos.y)) ++stats.nonFiniteVertices;
         out.vertices = reinterpret_cast<const UiVertex*>(list->VtxBuffer.Data);
         out.vertexCount = list->VtxBuffer.Size;
         out.indices = list->IdxBuffer.Data;
@@ -585,6 +602,7 @@ void UiPainter::Paint(Engine& engine, glm::vec2 displaySize, glm::ivec2 pixelSiz
     }
     d.renderer.DrawUi(d.lists, displaySize, pixelSize);
     if (previous && previous != d.context) ImGui::SetCurrentContext(previous);
+    return stats;
 }
 
 }  // namespace purr::platform

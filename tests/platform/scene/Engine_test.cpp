@@ -282,6 +282,58 @@ TEST_F(SceneTest, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_EQ(engine.Find("MakingRoot"), nullptr);
 }
 
+// A held preload nobody can release any more must not block the loads after it.
+TEST_F(SceneTest, AHeldLoadIsDroppedWhenItsSceneIsLeftOrALaterLoadMayGo) {
+    struct Case {
+        const char* what;
+        bool leaveByPlainLoad;  // else a second background load in the same scene overtakes it
+    } cases[] = {{"left by a plain load", true}, {"overtaken by a later load", false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        engine.Scenes().LoadSceneNow("Making");
+        engine.Scenes().SetLoadFrames(2);
+        auto held = engine.Scenes().LoadSceneAsync("PlayScene");
+        held->SetAllowSceneActivation(false);
+        for (int i = 0; i < 4; ++i) engine.Step(kStep);
+        if (k.leaveByPlainLoad) {
+            engine.Scenes().LoadScene("Load");
+            engine.Step(kStep);
+            ASSERT_EQ(engine.Scenes().ActiveScene().Name(), "Load");
+        }
+        auto later = engine.Scenes().LoadSceneAsync("PlayScene");
+        for (int i = 0; i < 4 && !later->IsDone(); ++i) engine.Step(kStep);
+        EXPECT_TRUE(later->IsDone());
+        EXPECT_EQ(engine.Scenes().ActiveScene().Name(), "PlayScene");
+        EXPECT_TRUE(held->IsDropped());
+        EXPECT_FALSE(held->IsDone());
+        EXPECT_FALSE(engine.Scenes().LoadPending());
+        // Releasing a dropped load afterwards does nothing.
+        held->SetAllowSceneActivation(true);
+        engine.Scenes().LoadSceneNow("Making");
+        for (int i = 0; i < 4; ++i) engine.Step(kStep);
+        EXPECT_EQ(engine.Scenes().ActiveScene().Name(), "Making");
+    }
+}
+
+// A load asked for while the next scene is built belongs to that scene and survives the switch.
+TEST_F(SceneTest, AHeldLoadOfTheNewSceneOutlivesTheSwitchThatBuiltIt) {
+    std::shared_ptr<AsyncOperation> preload;
+    engine.Scenes().Register("Shop", [&preload](Engine& e) {
+        preload = e.Scenes().LoadSceneAsync("PlayScene");
+        preload->SetAllowSceneActivation(false);
+    });
+    engine.Scenes().LoadSceneNow("Making");
+    engine.Scenes().LoadScene("Shop");
+    engine.Step(kStep);
+    ASSERT_EQ(engine.Scenes().ActiveScene().Name(), "Shop");
+    for (int i = 0; i < 5; ++i) engine.Step(kStep);
+    EXPECT_FALSE(preload->IsDropped());
+    preload->SetAllowSceneActivation(true);
+    engine.Step(kStep);
+    EXPECT_TRUE(preload->IsDone());
+    EXPECT_EQ(engine.Scenes().ActiveScene().Name(), "PlayScene");
+}
+
 TEST_F(SceneTest, UnknownSceneIsRefusedAndTheCurrentOneStays) {
     engine.Scenes().LoadSceneNow("Load");
     engine.Scenes().LoadScene("Nowhere");

@@ -3,6 +3,7 @@
 // plates pinned to the world.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -446,3 +447,46 @@ TEST_F(UiTest, WorldAnchoredPlateFollowsTheCameraAndHidesBehindIt) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Finite(const UiRect& r) {
+    return std::isfinite(r.min.x) && std::isfinite(r.min.y) && std::isfinite(r.max.x) && std::isfinite(r.max.y);
+}
+
+}  // namespace
+
+// A pop-in starts at scale 0: the card, what it holds (a button, a stretched label, a list with
+// rows) and anything deeper must land on the card's middle as empty rectangles, never NaN, and take
+// no press; halfway grown, they are half size about the middle.
+TEST_F(UiTest, ACardAtScaleZeroLaysOutFiniteAndTakesNoPress) {
+    auto& card = Make<Panel>("card", RectLayout::At({0.5f, 0.5f}, {640, 420}));
+    card.gameObject().transform().SetLocalScale({0.0f, 0.0f, 1.0f});
+    int clicks = 0;
+    auto& ok = Make<Button>("OKBtn", RectLayout::At({0.5f, 1.0f}, {240, 84}, {0, -28}), &card.gameObject());
+    ok.onClick = [&] { ++clicks; };
+    auto& title = Make<Label>("title", RectLayout::Fill(20), &card.gameObject());
+    auto& list = Make<ScrollList>("list", RectLayout::Fill(60), &card.gameObject());
+    auto& row = Make<Button>("row", RectLayout::At({0, 0}, {200, 80}), &list.gameObject());
+    auto& deep = Make<Label>("deep", RectLayout::Fill(), &ok.gameObject());
+    Frame();
+
+    for (const Widget* w : std::vector<const Widget*>{&card, &ok, &title, &list, &row, &deep}) {
+        SCOPED_TRACE(w->gameObject().Name());
+        const UiRect r = RectOf(*w);
+        ASSERT_TRUE(Finite(r));
+        EXPECT_TRUE(r.Empty());
+        EXPECT_NEAR(r.Center().x, 640.0f, 0.5f);
+        EXPECT_NEAR(r.Center().y, 360.0f, 0.5f);
+    }
+    Tap({640, 360});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(UiSystem::Of(engine).HitTest({640, 360}), nullptr);
+
+    card.gameObject().transform().SetLocalScale({0.5f, 0.5f, 1.0f});
+    const UiRect half = RectOf(ok);
+    ASSERT_TRUE(Finite(half));
+    EXPECT_NEAR(half.Size().x, 120.0f, 0.5f);
+    EXPECT_NEAR(half.max.y, 360.0f + 0.5f * (210.0f - 28.0f), 0.5f);
+    EXPECT_TRUE(Finite(RectOf(row)));
+}
