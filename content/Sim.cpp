@@ -65,6 +65,7 @@ void Sim::WithStorage(Fn&& fn) {
         return;
     }
     if (!options_.dataFolder.empty()) Device::SetDataFolderOverride(options_.dataFolder);
+    const auto lock = LockDataFolder(Device::DataFolder());
     Storage storage(Device::DataFolder() / GameHost::kDatabaseName);
     fn(storage);
     storage.Flush();
