@@ -10,6 +10,7 @@
 #include "pet/CatCtrl_AI.h"
 #include "pet/CatGenerator.h"
 #include "pet/CatParameter.h"
+#include "platform/ads/LocalAdNetwork.h"
 #include "platform/diag/EventLog.h"
 #include "platform/device/Device.h"
 #include "platform/input/InputScript.h"
@@ -37,6 +38,8 @@ void Sim::Start() {
     host_ = std::make_unique<GameHost>(clock_, GameOptions{options_.dataFolder, options_.language, options_.seed});
     SetDrawing(options_.drawEveryFrame);
     host_->Boot();
+    // The test networks behave as the script last set them, also after a restart.
+    for (const json& change : adChanges_) ConfigureLocalAds(host_->engine(), change, nullptr);
 }
 
 void Sim::SetDrawing(bool on) {
@@ -285,6 +288,12 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
         std::string why;
         if (!LegacyStoreWriter(Device::DataFolder()).Write(arg[0].get<std::string>(), *value, &why))
             return errors << "legacy: " << why << "\n", false;
+    } else if (verb == "ads") {
+        // The local test networks' behaviour (platform/ads/LocalAdNetwork.h).
+        if (!needHost()) return false;
+        std::string why;
+        if (!ConfigureLocalAds(host_->engine(), arg, &why)) return errors << "ads: " << why << "\n", false;
+        adChanges_.push_back(arg);
     } else if (verb == "dump") {
         out << Dump(arg.is_string() ? arg.get<std::string>() : std::string()).dump() << "\n" << std::flush;
     } else if (verb == "shot") {

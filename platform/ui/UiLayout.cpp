@@ -130,7 +130,7 @@ std::vector<WidgetPlacement> LayoutWidgets(Engine& engine, glm::vec2 screen, con
     Layouter l{screen, safe, out};
     const float s = CanvasScale(screen);
     const Frame root{{{0.0f, 0.0f}, screen}, {s, s}, {{0.0f, 0.0f}, screen}, true, screen / s};
-    for (GameObject* o : engine.Roots()) l.Visit(*o, root, nullptr);
+    for (GameObject* o : UiRoots(engine)) l.Visit(*o, root, nullptr);
     return out;
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdio>
 
 #include "platform/scene/Engine.h"
+#include "platform/ui/UiOverlay.h"
 #include "platform/ui/UiSystem.h"
 
 namespace purr::platform {
@@ -64,9 +66,19 @@ static void Collect(GameObject& o, std::vector<Widget*>& out) {
     for (Transform* child : o.transform().Children()) Collect(child->Owner(), out);
 }
 
+std::vector<GameObject*> UiRoots(Engine& engine) {
+    std::vector<GameObject*> roots = engine.Roots();
+    auto order = [](GameObject* o) {
+        const UiOverlay* overlay = o->GetComponent<UiOverlay>();
+        return overlay ? 1 + static_cast<long long>(overlay->order) - static_cast<long long>(INT_MIN) : 0LL;
+    };
+    std::stable_sort(roots.begin(), roots.end(), [&](GameObject* a, GameObject* b) { return order(a) < order(b); });
+    return roots;
+}
+
 std::vector<Widget*> ShownWidgets(Engine& engine) {
     std::vector<Widget*> out;
-    for (GameObject* root : engine.Roots()) Collect(*root, out);
+    for (GameObject* root : UiRoots(engine)) Collect(*root, out);
     return out;
 }
 

@@ -138,6 +138,8 @@ public:
     std::string Text() const override { return label; }
 };
 
+// The roots of widget trees in drawing order: creation order, overlays (UiOverlay) last.
+std::vector<GameObject*> UiRoots(Engine& engine);
 // The widgets a player sees now, in drawing order.
 std::vector<Widget*> ShownWidgets(Engine& engine);
 // The first shown widget whose object has this name.
