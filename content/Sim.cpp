@@ -173,7 +173,7 @@ json Sim::Dump(const std::string& label) {
                 auto* anim = holder->GetComponent<CatAnim>();
                 pet["motion"] = anim && anim->anim ? json(anim->anim->CurrentStateName()) : json(nullptr);
                 auto* action = holder->GetComponent<ActionController>();
-                pet["action"] = action ? action->runningActionId : -1;
+                pet["action"] = action ? action->currentId : -1;
                 pets.push_back(pet);
             }
     d["pets"] = pets;
