@@ -22,6 +22,9 @@
 #include "platform/time/Clock.h"
 
 namespace purr {
+namespace platform {
+class Widget;
+}
 
 struct SimOptions {
     std::filesystem::path dataFolder;
@@ -55,6 +58,9 @@ private:
     template <class Fn>
     void WithStorage(Fn&& fn);
 
+    // "" when a finger can press the widget now, else why not (it names what covers it).
+    std::string ReachWithFinger(platform::Widget& target);
+    static constexpr int kPopInFrames = 30;
     bool RunOneStep(const nlohmann::json& step, std::ostream& out, std::ostream& errors);
     void SetDrawing(bool on);
     void DrawAndCheck();

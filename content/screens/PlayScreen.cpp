@@ -420,6 +420,7 @@ void BuildRateAndMission(Engine& e, GameObject& root, GameObject& layer, UIinPla
         RectLayout::At({0.5f, 1.0f}, {280, 90}, {-150, -36}), kGrey, [rate] { rate->NoThanksBtn(); });
     auto& asker = root.AddComponent<ShowRateDialog>();
     asker.rateDialog = rate;
+    asker.uiInPlay = &ui;
 
     auto [mission, missionCard] = MakeDialog<MissionDialog>(
         e, layer, ui, "missionDialog", {760, 460},

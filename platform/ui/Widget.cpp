@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/scene/Engine.h"
+#include "platform/ui/Toast.h"
 #include "platform/ui/UiOverlay.h"
 #include "platform/ui/UiSystem.h"
 
@@ -59,11 +60,12 @@ bool Button::Click() {
     return true;
 }
 
-static void Collect(GameObject& o, std::vector<Widget*>& out) {
+static void Collect(GameObject& o, std::vector<Widget*>& out, std::vector<Widget*>& overlay, bool inToast) {
     if (!o.ActiveSelf() || o.Destroying()) return;
+    if (auto* toast = o.GetComponent<Toast>(); toast && toast->Enabled()) inToast = true;
     for (Widget* w : o.GetComponents<Widget>())
-        if (w->Enabled()) out.push_back(w);
-    for (Transform* child : o.transform().Children()) Collect(child->Owner(), out);
+        if (w->Enabled()) (inToast ? overlay : out).push_back(w);
+    for (Transform* child : o.transform().Children()) Collect(child->Owner(), out, overlay, inToast);
 }
 
 std::vector<GameObject*> UiRoots(Engine& engine) {
@@ -77,8 +79,10 @@ std::vector<GameObject*> UiRoots(Engine& engine) {
 }
 
 std::vector<Widget*> ShownWidgets(Engine& engine) {
-    std::vector<Widget*> out;
-    for (GameObject* root : UiRoots(engine)) Collect(*root, out);
+    // In drawing order: toasts last, as LayoutWidgets puts them.
+    std::vector<Widget*> out, overlay;
+    for (GameObject* root : UiRoots(engine)) Collect(*root, out, overlay, false);
+    out.insert(out.end(), overlay.begin(), overlay.end());
     return out;
 }
 
