@@ -323,6 +323,7 @@ struct Storage::Impl {
     bool loggedBadValue = false;
     bool writesFailed = false;
     int batchDepth = 0;
+    std::uint64_t commits = 0;
     int framesSinceRetry = 0;
     // Writes of the open transaction, so that a commit the disk refuses loses none of them.
     std::vector<std::pair<PendingKey, PendingValue>> txLog;
@@ -440,6 +441,7 @@ struct Storage::Impl {
             ok = Run(commit, "committing preferences");
         }
         if (ok) {
+            ++commits;
             txLog.clear();
             return;
         }
@@ -449,7 +451,7 @@ struct Storage::Impl {
     }
 
     bool WriteNow(const PendingKey& k, const PendingValue& v);
-    void Write(const PendingKey& k, PendingValue v);
+    bool Write(const PendingKey& k, PendingValue v);
     void RetryUnsaved();
     const PendingValue* Unsaved(bool pref, std::string_view fileName, std::string_view key) const {
         if (unsaved.empty()) return nullptr;
@@ -489,16 +491,17 @@ bool Storage::Impl::WriteNow(const PendingKey& k, const PendingValue& v) {
 
 // A write that the disk refuses is kept in memory, read back from there and written again later;
 // a newer write of the same key replaces it.
-void Storage::Impl::Write(const PendingKey& k, PendingValue v) {
+bool Storage::Impl::Write(const PendingKey& k, PendingValue v) {
     if (WriteNow(k, v)) {
         unsaved.erase(k);
         if (InTransaction()) txLog.emplace_back(k, std::move(v));
-        return;
+        return true;
     }
     writesFailed = true;
     // A full disk or an I/O error rolls the whole transaction back, not just this statement.
     if (!InTransaction()) KeepTxLogUnsaved();
     unsaved[k] = std::move(v);
+    return false;
 }
 
 void Storage::Impl::RetryUnsaved() {
@@ -916,13 +919,16 @@ std::vector<std::string> Storage::LoadStringList(std::string_view fileName, std:
 void Storage::Save(std::string_view fileName, std::string_view key, const StoredValue& value) {
     if (!impl_->db) return;
     if (impl_->batchDepth > 0) impl_->BeginFrame();
-    impl_->Write({false, std::string(fileName), std::string(key)}, value);
+    const bool alone = !impl_->InTransaction();
+    if (impl_->Write({false, std::string(fileName), std::string(key)}, value) && alone) ++impl_->commits;
     // Outside a frame's transaction the statement committed itself; inside one, committing now
     // makes the save durable and takes the frame's preferences along.
     impl_->Commit();
 }
 
 // --- inspection ---
+
+std::uint64_t Storage::CommitCount() const { return impl_->commits; }
 
 std::vector<std::pair<std::string, StoredValue>> Storage::AllPrefs() const {
     std::map<std::string, StoredValue> out;
