@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -127,6 +128,20 @@ public:
     virtual DateTime GetDateTime(std::string_view address, DateTime def) const = 0;
     virtual std::vector<std::int32_t> GetIntList(std::string_view address) const = 0;
     virtual std::vector<std::string> GetStringList(std::string_view address) const = 0;
+
+    // How one old save file (the part of an address before "?tag=") stands.
+    enum class FileState { Missing, Read, Damaged, Unreadable };
+    virtual FileState StateOf(std::string_view saveName) const {
+        (void)saveName;
+        return FileState::Missing;
+    }
+    // Whether any file of an old save is there at all.
+    virtual bool AnyOldSave() const { return false; }
+    // The type of the value at `address`, or nothing when it is missing or the reader cannot say.
+    virtual std::optional<ValueType> TypeAt(std::string_view address) const {
+        (void)address;
+        return std::nullopt;
+    }
 };
 
 class NullLegacyStore final : public LegacyStore {
