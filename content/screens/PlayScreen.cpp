@@ -41,6 +41,7 @@
 #include "play/PlayerTouchItem.h"
 #include "play/RateDialog.h"
 #include "play/RegionDialog.h"
+#include "play/SaveNotice.h"
 #include "play/SetSafeArea.h"
 #include "play/ShowRateDialog.h"
 #include "play/SwitchCam.h"
@@ -705,6 +706,7 @@ UIinPlay& BuildPlayScreen(Engine& e, AssetContainer_Play& assets, const PlayScre
     }
 
     BuildQuitDialog(e, layer, ui);
+    Node(e, root, "saveNoticeLayer").AddComponent<SaveNotice>();
 
     GameObject& cover = Node(e, root, "loadingPanel");
     cover.AddComponent<LoadingCover>().message =
