@@ -118,6 +118,7 @@ void BuildPlaceholder(Engine& e, const std::string& name) {
 void RegisterScenes(SceneManager& scenes) {
     RegisterRenderTestScene(scenes);
     RegisterPetScenes(scenes);
+    RegisterInterstitialScenes(scenes);
     scenes.Register(TransData::loadScene, BuildLoad);
     scenes.Register(TransData::makingScene, scenes::BuildMaking);
     scenes.Register(TransData::playScene, scenes::BuildPlayScene);
