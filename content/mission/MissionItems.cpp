@@ -122,6 +122,18 @@ std::shared_ptr<const Prefab> HintMarkerTemplate() {
 
 }  // namespace
 
+NavBakeSettings StageNavSettings() {
+    NavBakeSettings s;
+    s.agentRadius = 0.1f;
+    s.agentHeight = 0.3f;
+    s.agentMaxClimb = 0.06f;
+    s.agentMaxSlope = 40.0f;
+    s.cellSize = 0.05f;
+    s.cellHeight = 0.02f;
+    s.layerMask = kAllLayers & ~(1u << kCarLayer);  // cars come and go
+    return s;
+}
+
 void RegisterMissionTemplates() {
     static bool done = false;
     if (done) return;

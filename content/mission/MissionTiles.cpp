@@ -171,7 +171,7 @@ void TileBlocks(GameObject& t) {
     Point(t, 6.0f, 0.0f, 2.0f, 1);
     Point(t, 0.0f, 0.0f, 2.4f, 2);   // behind the middle wall
     Point(t, -6.6f, 0.0f, 4.0f, 2);
-    Point(t, 2.5f, 0.0f, -2.7f, 3);  // in the shade of the big block
+    Point(t, 1.35f, 0.0f, -4.0f, 3);  // in the shade of the big block
     Point(t, -3.6f, 0.0f, 1.0f, 3);
     Point(t, -4.5f, 0.5f, 5.3f, 4);  // on the low deck
     Point(t, 6.6f, 0.0f, 6.6f, 4);
@@ -243,7 +243,8 @@ void TilePark(GameObject& t) {
     StartAt(t, -6.2f, 0.0f);
     // Benches, a sandpit rim, trees as tall posts, a bridge over a flower bed.
     for (int i = 0; i < 3; ++i) Stand(t, -4.5f + 2.2f * static_cast<float>(i), -5.0f, {1.4f, 0.32f, 0.45f}, "#A1887F");
-    Stand(t, 2.0f, 0.0f, {3.0f, 0.25f, 0.3f}, "#FFE0B2");
+    Stand(t, 1.05f, 0.0f, {1.1f, 0.25f, 0.3f}, "#FFE0B2");  // the way in, or a hop over the rim
+    Stand(t, 2.95f, 0.0f, {1.1f, 0.25f, 0.3f}, "#FFE0B2");
     Stand(t, 2.0f, 2.7f, {3.0f, 0.25f, 0.3f}, "#FFE0B2");
     Stand(t, 0.65f, 1.35f, {0.3f, 0.25f, 2.4f}, "#FFE0B2");
     Stand(t, 3.35f, 1.35f, {0.3f, 0.25f, 2.4f}, "#FFE0B2");

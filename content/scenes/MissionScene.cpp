@@ -337,13 +337,7 @@ void BuildMissionScene(Engine& e) {
 
     GameObject& stageRoot = e.CreateGameObject("Stage");
     auto& surface = stageRoot.AddComponent<NavSurface>();
-    surface.settings.agentRadius = 0.1f;
-    surface.settings.agentHeight = 0.3f;
-    surface.settings.agentMaxClimb = 0.06f;
-    surface.settings.agentMaxSlope = 40.0f;
-    surface.settings.cellSize = 0.05f;
-    surface.settings.cellHeight = 0.02f;
-    surface.settings.layerMask = kAllLayers & ~(1u << mc::kCarLayer);
+    surface.settings = mc::StageNavSettings();
     GameObject& wallCenter = BuildFence(stageRoot);
     BuildScenery(e);
 
