@@ -66,8 +66,10 @@ void CatCtrl_TP::Step(glm::vec2 stick, float dt) {
 }
 
 void CatCtrl_TP::Update() {
-    if (spaceJumps && Input::Of(engine()).KeyWentDown(Key::Space)) Jump();
-    Step(StickValue(), engine().Time().deltaTime);
+    const float dt = engine().Time().deltaTime;
+    if (dt <= 0) return;  // paused: a press now would only jump later
+    if (controllable && spaceJumps && Input::Of(engine()).KeyWentDown(Key::Space)) Jump();
+    Step(controllable ? StickValue() : glm::vec2(0.0f), dt);
 }
 
 void CatCtrl_TP::Jump() {

@@ -149,7 +149,7 @@ void Ground(GameObject& tile, const char* color, const char* stripe) {
 // --- the four tiles of the courses ---
 
 void TileBlocks(GameObject& t) {
-    Ground(t, "#8BD47A", "#6FBF5E");
+    Ground(t, "#72C062", "#5FAE50");
     StartAt(t, -6.0f, -6.0f);
     StartAt(t, 6.0f, -6.2f);
     // Toy blocks, small ones to hop over and big ones to go round.
@@ -180,7 +180,7 @@ void TileBlocks(GameObject& t) {
 }
 
 void TileMaze(GameObject& t) {
-    Ground(t, "#9CCC65", "#7CB342");
+    Ground(t, "#7BBF58", "#69A84A");
     StartAt(t, -6.2f, -6.2f);
     StartAt(t, 6.2f, 6.0f);
     const char* hedge = "#558B2F";
@@ -211,7 +211,7 @@ void TileMaze(GameObject& t) {
 }
 
 void TileTower(GameObject& t) {
-    Ground(t, "#AED581", "#8BC34A");
+    Ground(t, "#82C463", "#6CB04F");
     StartAt(t, -6.0f, 6.0f);
     StartAt(t, -6.0f, -6.0f);
     // A tower reached by a deck and a long ramp from it.
@@ -238,7 +238,7 @@ void TileTower(GameObject& t) {
 }
 
 void TilePark(GameObject& t) {
-    Ground(t, "#81C784", "#66BB6A");
+    Ground(t, "#6AB865", "#58A555");
     StartAt(t, 6.2f, -6.0f);
     StartAt(t, -6.2f, 0.0f);
     // Benches, a sandpit rim, trees as tall posts, a bridge over a flower bed.
@@ -270,7 +270,7 @@ void TilePark(GameObject& t) {
 
 // The development tile: one of each thing, points of every level in plain view.
 void TileTest(GameObject& t) {
-    Ground(t, "#C5E1A5", "#AED581");
+    Ground(t, "#8CC870", "#78B45E");
     StartAt(t, 0.0f, -5.0f);
     Stand(t, 0.0f, 0.0f, {1.0f, 0.35f, 1.0f}, "#FFB74D");
     Deck(t, 3.5f, 3.0f, {2.0f, 2.0f}, 0.6f, 0.0f, "#90CAF9", "#BCAAA4");

@@ -85,7 +85,7 @@ GameObject& BuildFence(GameObject& stageRoot) {
     GameObject& centre = wall("WallCenter", {7.5f + t * 0.5f, h * 0.5f, 0.0f}, {t, h, 15.0f});
     // Where a one-tile stage ends, the second tile's place is bare ground.
     GameObject& spare = stage::AddEmpty(stageRoot, "SpareGround", {15.0f, -0.1f, 0.0f});
-    spare.AddComponent<MeshRenderer>(models::Share(models::Box({15.0f, 0.2f, 15.0f}, Hex("#A5D6A7"))),
+    spare.AddComponent<MeshRenderer>(models::Share(models::Box({15.0f, 0.2f, 15.0f}, Hex("#6FB86A"))),
                                      models::PaintedMaterial());
     centre.SetName("WallCenter");
     return centre;
@@ -138,7 +138,7 @@ MissionMainCamParent& BuildCamera(Engine& e, GameObject& pet) {
     parent.maxAngle = 55.0f;
     parent.speed_v = 70.0f;
     parent.speed_h = 150.0f;
-    parent.camOffset = {0.0f, 0.55f, -1.25f};
+    parent.camOffset = {0.0f, 0.5f, -1.1f};
     parent.armRoot = {0.0f, 0.16f, 0.0f};
     parent.camBlockers = kDefaultRaycastLayers & ~(1u << mc::kPetLayer);
     GameObject& cam = e.CreateGameObject("Main Camera", &rig.transform());
@@ -185,7 +185,8 @@ ScreenParts BuildScreen(Engine& e, CatCtrl_TP& ctrl, MissionManager& manager, Hi
     };
     Joystick& left = stick("moveStick", Stick::Move, RectLayout::At({0.0f, 1.0f}, {520, 420}, {0, 0}));
     ctrl.leftStick = &left;
-    stick("rotateStick", Stick::Rotate, RectLayout::At({1.0f, 1.0f}, {520, 420}, {0, 0}));
+    // The camera's stick leaves the corner to the jump button.
+    stick("rotateStick", Stick::Rotate, RectLayout::At({1.0f, 1.0f}, {400, 400}, {-200, 0}));
 
     GameObject& scoreBox = Node(e, play, "scoreBox");
     auto& scoreBack = scoreBox.AddComponent<Panel>();
@@ -211,9 +212,9 @@ ScreenParts BuildScreen(Engine& e, CatCtrl_TP& ctrl, MissionManager& manager, Hi
                        RectLayout::At({0.0f, 0.0f}, {180, 76}, {24, 22}), ui_colors::kTeal, [&ui] { ui.HomeBtn(); });
     home.fontSize = 30;
     Button& jump = Btn(e, play, "JumpBtn", L::DynamicLocalize("Jump", "ジャンプ", "Saltar", "Прыжок"),
-                       RectLayout::At({1.0f, 1.0f}, {170, 170}, {-60, -70}), ui_colors::kCoral,
+                       RectLayout::At({1.0f, 1.0f}, {160, 160}, {-36, -48}), ui_colors::kCoral,
                        [&ui] { ui.JumpBtn(); });
-    jump.cornerRadius = 85;
+    jump.cornerRadius = 80;
     jump.fontSize = 32;
     Button& hintButton = Btn(e, play, "HintBtn", L::DynamicLocalize("Hint", "ヒント", "Pista", "Подсказка"),
                              RectLayout::At({1.0f, 0.0f}, {200, 76}, {-24, 124}), Color{1.0f, 0.76f, 0.03f, 1.0f},
@@ -325,6 +326,8 @@ void BuildMissionScene(Engine& e) {
     RenderSettings& look = RenderSettings::Of(e);
     look.sky = SkyMaterial::Day();
     look.shadowDistance = 12.0f;
+    // The fence's inner faces are mostly in the shade; a brighter fill keeps them from going brown.
+    look.ambient = Color{0.66f, 0.64f, 0.62f, 1.0f};
     GameObject& sun = e.CreateGameObject("Directional Light");
     sun.AddComponent<Light>();
     sun.transform().SetEulerAngles({52.0f, 35.0f, 0.0f});
