@@ -48,7 +48,8 @@ void CatCtrl_TP::Step(glm::vec2 stick, float dt) {
     movePower.y -= gravity * dt;
     if (cc) {
         cc->Move(movePower * dt);
-        if (cc->IsGrounded()) {
+        // A bounce started by what the move ran into (a trampoline) is not a landing.
+        if (cc->IsGrounded() && movePower.y <= 0) {
             movePower.y = 0;
             if (jumping) {
                 jumping = false;

@@ -14,6 +14,7 @@
 #include "mission/MissionWP.h"
 #include "mission/MovingTargetItem.h"
 #include "mission/TipHolder.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
@@ -86,6 +87,25 @@ void Deck(GameObject& tile, float x, float z, glm::vec2 size, float height, floa
     const float half = (std::abs(dir.x) > 0.5f ? size.x : size.y) * 0.5f;
     const glm::vec3 foot = glm::vec3(x, 0.0f, z) - dir * (half + run);
     Ramp(tile, foot, rampYaw, run + 0.02f, height, 0.7f, rampColor);
+}
+
+// A round trampoline: each bounce higher (1.3, 1.9, 3 times a jump), then low again.
+void Trampoline(GameObject& tile, float x, float z) {
+    GameObject& o = stage::AddEmpty(tile, "Trampoline", {x, 0.0f, z});
+    o.SetTag("Trampoline");
+    auto& box = o.AddComponent<BoxCollider>();
+    box.SetSize({0.9f, 0.16f, 0.9f});
+    box.SetCenter({0.0f, 0.08f, 0.0f});
+    stage::AddMesh(o, "Frame", models::Torus(0.42f, 0.05f, 24, 8, Hex("#FF7043")), {0, 0.14f, 0});
+    stage::AddMesh(o, "Mat", models::Cylinder(0.4f, 0.02f, 24, Hex("#29B6F6")), {0, 0.13f, 0});
+    for (int i = 0; i < 4; ++i) {
+        const float a = glm::radians(45.0f + 90.0f * static_cast<float>(i));
+        stage::AddMesh(o, "Leg", models::Cylinder(0.03f, 0.13f, 8, Hex("#546E7A")),
+                       {std::cos(a) * 0.38f, 0.065f, std::sin(a) * 0.38f});
+    }
+    auto& voice = o.AddComponent<AudioSource>();
+    voice.clip = Resources::Load<AudioClip>("Voices/Trampoline");
+    voice.spatialBlend = 0.5f;
 }
 
 void Point(GameObject& tile, float x, float y, float z, int level) {
@@ -164,6 +184,8 @@ void TileBlocks(GameObject& t) {
     // A deck in the back corner with a ramp, and a taller one past it.
     Deck(t, -4.5f, 5.2f, {2.4f, 2.0f}, 0.5f, 90.0f, "#FFCC80", "#BCAAA4");
     Deck(t, 4.8f, -0.8f, {2.0f, 2.0f}, 0.9f, 180.0f, "#90CAF9", "#BCAAA4");
+    Trampoline(t, -1.0f, -5.6f);
+    Trampoline(t, 6.4f, -3.0f);  // a way up onto the high deck
     // A car on a loop round the middle wall.
     Car(t, {{-2.2f, -1.2f}, {2.2f, -1.2f}, {2.2f, 3.0f}, {-2.2f, 3.0f}}, 0.9f, "#FF7043");
     Point(t, -6.5f, 0.0f, -3.0f, 1);
@@ -197,6 +219,7 @@ void TileMaze(GameObject& t) {
     // A lookout in the middle court.
     Deck(t, 0.5f, -5.5f, {1.6f, 1.6f}, 0.7f, 90.0f, "#D7CCC8", "#A1887F");
     Car(t, {{4.6f, -6.6f}, {6.6f, -6.6f}, {6.6f, 1.8f}, {4.6f, 1.8f}}, 0.8f, "#42A5F5");
+    Trampoline(t, -4.5f, -4.5f);  // a look over the hedges
     Point(t, -6.0f, 0.0f, -2.5f, 1);
     Point(t, 1.5f, 0.0f, -0.5f, 1);
     Point(t, 6.0f, 0.0f, 3.0f, 1);
@@ -224,6 +247,7 @@ void TileTower(GameObject& t) {
     Stand(t, 2.5f, -4.5f, {0.4f, 0.35f, 0.4f}, "#80DEEA");
     Stand(t, 3.2f, -5.2f, {0.4f, 0.35f, 0.4f}, "#80DEEA");
     Stand(t, -5.0f, 2.5f, {0.6f, 1.4f, 2.2f}, "#A5D6A7");
+    Trampoline(t, 5.4f, 5.4f);  // beside the tower
     Point(t, -3.5f, 0.0f, 0.8f, 1);
     Point(t, 0.0f, 0.0f, -3.0f, 1);
     Point(t, 6.5f, 0.0f, -4.0f, 1);
@@ -255,6 +279,8 @@ void TilePark(GameObject& t) {
     Stand(t, -2.0f, 1.0f, {0.6f, 1.3f, 4.0f}, "#F48FB1");
     Deck(t, -4.0f, 1.0f, {1.4f, 1.4f}, 0.8f, 0.0f, "#CFD8DC", "#B0BEC5");
     Car(t, {{-6.6f, -2.8f}, {5.0f, -2.8f}}, 1.0f, "#AB47BC");
+    Trampoline(t, 0.0f, -1.0f);
+    Trampoline(t, 5.2f, 1.2f);
     Point(t, 5.0f, 0.0f, -5.5f, 1);
     Point(t, -6.0f, 0.0f, -1.8f, 1);
     Point(t, 0.0f, 0.0f, 4.5f, 1);
@@ -275,6 +301,7 @@ void TileTest(GameObject& t) {
     Stand(t, 0.0f, 0.0f, {1.0f, 0.35f, 1.0f}, "#FFB74D");
     Deck(t, 3.5f, 3.0f, {2.0f, 2.0f}, 0.6f, 0.0f, "#90CAF9", "#BCAAA4");
     Car(t, {{-5.0f, 2.0f}, {-2.0f, 2.0f}, {-2.0f, 5.0f}, {-5.0f, 5.0f}}, 0.8f, "#FF7043");
+    Trampoline(t, 0.0f, 4.5f);
     for (int level = 1; level <= 5; ++level) {
         Point(t, -5.0f + 2.2f * static_cast<float>(level - 1), 0.0f, -2.5f, level);
         Point(t, -5.0f + 2.2f * static_cast<float>(level - 1), 0.0f, -1.0f, level);

@@ -43,6 +43,7 @@ namespace mc = mission_content;
 
 namespace {
 
+constexpr float kFenceReach = 14.0f;  // invisible height over the fence
 constexpr Color kShade{0.18f, 0.14f, 0.13f, 0.55f};
 
 GameObject& Node(Engine& e, GameObject& parent, const std::string& name) {
@@ -72,7 +73,10 @@ GameObject& BuildFence(GameObject& stageRoot) {
         GameObject& o = stage::AddEmpty(stageRoot, name, centre);
         o.AddComponent<MeshRenderer>(models::Share(models::RoundedBox(size, 0.06f, 2, Hex("#FFF3E0"))),
                                      models::PaintedMaterial());
-        o.AddComponent<BoxCollider>().SetSize(size);
+        // Far taller than it looks: a pet bounced high off a trampoline still stays in.
+        auto& box = o.AddComponent<BoxCollider>();
+        box.SetSize({size.x, size.y + kFenceReach, size.z});
+        box.SetCenter({0.0f, kFenceReach * 0.5f, 0.0f});
         stage::AddMesh(o, "Cap", models::Box({size.x + 0.04f, 0.08f, size.z + 0.04f}, Hex("#FF8A65")),
                        {0, size.y * 0.5f, 0});
         return o;

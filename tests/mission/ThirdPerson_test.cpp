@@ -45,7 +45,7 @@ class ThirdPersonTest : public testing::GameFixture {
     }
 
     // A pet the size of a level-3 one, with a camera at the given pitch and yaw.
-    CatCtrl_TP& Pet(glm::vec3 at, float camPitch = 20.0f, float camYaw = 0.0f) {
+    CatCtrl_TP& Pet(glm::vec3 at, float camPitch = 20.0f, float camYaw = 0.0f, double settle = 0.5) {
         GameObject& cam = E().CreateGameObject("Cam");
         cam.transform().SetEulerAngles({camPitch, camYaw, 0.0f});
         GameObject& holder = E().CreateGameObject("CatHolder");
@@ -60,7 +60,7 @@ class ThirdPersonTest : public testing::GameFixture {
         ctrl.cc = &cc;
         ctrl.mainCam = &cam;
         holder.AddComponent<MissionCatCollision>();
-        Run(0.5);  // settles on the ground
+        Run(settle);  // on the ground
         return ctrl;
     }
     void Stick(Stick which, glm::vec2 v) { Input::Of(E()).SetScriptedStick(which, v); }
@@ -132,6 +132,25 @@ TEST_F(ThirdPersonTest, TrampolineBouncesGrowThenStartAgain) {
     Run(3.0);
     pet.ResetTrampolineCount();
     EXPECT_EQ(pet.trampolineCount, 0);
+}
+
+TEST_F(ThirdPersonTest, LandingOnATrampolineBouncesHigherThreeTimesThenLowAgain) {
+    GameObject& trampoline = Block("Trampoline", kHere + glm::vec3(0.0f, 0.08f, 0.0f), {0.9f, 0.16f, 0.9f});
+    trampoline.SetTag("Trampoline");
+    CatCtrl_TP& pet = Pet(kHere + glm::vec3(0.0f, 0.5f, 0.0f), 20.0f, 0.0f, 0.0);
+    std::vector<float> launches;
+    int count = pet.trampolineCount;
+    for (int i = 0; i < 60 * 12 && launches.size() < 5; ++i) {
+        Host().Step();
+        if (pet.trampolineCount != count) {
+            count = pet.trampolineCount;
+            launches.push_back(pet.movePower.y);
+        }
+    }
+    ASSERT_EQ(launches.size(), 5u);
+    const float factors[] = {1.3f, 1.9f, 3.0f, 1.3f, 1.9f};
+    for (size_t i = 0; i < launches.size(); ++i)
+        EXPECT_NEAR(launches[i], pet.jumpSpeed * factors[i], 0.02f) << "bounce " << i + 1;
 }
 
 TEST_F(ThirdPersonTest, WallsStopThePetWalkingRunningOrJumpingIntoThem) {
