@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/Scenes.h"
+#include "content/Services.h"
 #include "content/sounds/Sounds.h"
 #include "content/items/Items.h"
 #include "content/pets/PetBodies.h"
@@ -31,6 +32,7 @@ GameHost::GameHost(platform::Clock& clock, GameOptions options)
     legacy_ = std::make_unique<platform::LegacyStoreFile>(Device::DataFolder());
     if (dynamic_cast<const platform::NullLegacyStore*>(&platform::Stores::Legacy()))
         platform::Stores::SetLegacy(legacy_.get());
+    UseAnalyticsFile();
     RegisterItemRecords();
     RegisterPetContent();
     stage::RegisterStageTemplates();
@@ -48,6 +50,7 @@ GameHost::GameHost(platform::Clock& clock, GameOptions options)
 
 GameHost::~GameHost() {
     engine_.reset();  // scenes go first: their OnDestroy may still write
+    StopAnalytics();
     storage_->Flush();
     if (&platform::Stores::Legacy() == legacy_.get()) platform::Stores::SetLegacy(nullptr);
     if (platform::Stores::HasCurrent() && &platform::Stores::Current() == storage_.get())

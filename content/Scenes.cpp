@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/RenderTestScene.h"
+#include "content/Services.h"
 #include "content/pets/PetScenes.h"
 #include "content/scenes/MakingScene.h"
 #include "content/scenes/MissionScene.h"
@@ -65,6 +66,7 @@ LoadingPanel& MakeLoadingPanel(Engine& e, GameObject& parent) {
 
 void BuildLoad(Engine& e) {
     e.CreateGameObject("SystemManager").AddComponent<SystemManager>();
+    AddAdServices(e);
     GameObject& canvas = MakeCanvas(e, "Canvas");
     MakeLabel(e, canvas, "titleTxt", "Purrloft", {0, -120}, 72).color = Color{1.0f, 0.541f, 0.396f, 1.0f};
 

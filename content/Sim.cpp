@@ -4,12 +4,14 @@
 
 #include <glm/glm.hpp>
 
+#include "core/DialogCommon.h"
 #include "pet/ActionController.h"
 #include "pet/CatAI_Stroll.h"
 #include "pet/CatAnim.h"
 #include "pet/CatCtrl_AI.h"
 #include "pet/CatGenerator.h"
 #include "pet/CatParameter.h"
+#include "platform/ads/LocalAdNetwork.h"
 #include "platform/diag/EventLog.h"
 #include "platform/device/Device.h"
 #include "platform/input/InputScript.h"
@@ -17,6 +19,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/ui/GameView.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 #include "play/AssetContainer_Play.h"
 
@@ -37,6 +40,8 @@ void Sim::Start() {
     host_ = std::make_unique<GameHost>(clock_, GameOptions{options_.dataFolder, options_.language, options_.seed});
     SetDrawing(options_.drawEveryFrame);
     host_->Boot();
+    // The test networks behave as the script last set them, also after a restart.
+    for (const json& change : adChanges_) ConfigureLocalAds(host_->engine(), change, nullptr);
 }
 
 void Sim::SetDrawing(bool on) {
@@ -169,7 +174,7 @@ json Sim::Dump(const std::string& label) {
                 auto* anim = holder->GetComponent<CatAnim>();
                 pet["motion"] = anim && anim->anim ? json(anim->anim->CurrentStateName()) : json(nullptr);
                 auto* action = holder->GetComponent<ActionController>();
-                pet["action"] = action ? action->runningActionId : -1;
+                pet["action"] = action ? action->currentId : -1;
                 pets.push_back(pet);
             }
     d["pets"] = pets;
@@ -179,6 +184,27 @@ json Sim::Dump(const std::string& label) {
     d["log"] = log;
     d["drawnFrames"] = drawnFrames_;
     return d;
+}
+
+std::string Sim::ReachWithFinger(Widget& target) {
+    UiSystem& ui = UiSystem::Of(host_->engine());
+    glm::vec2 point;
+    std::string why;
+    Widget* cover = nullptr;
+    // A card that pops in takes a moment to reach its size; a finger waits for it.
+    for (int frame = 0; frame <= kPopInFrames; ++frame) {
+        if (ui.FingerPoint(target, point, why, &cover)) return {};
+        if (why.find("no size") == std::string::npos || frame == kPopInFrames) break;
+        host_->Step();
+        if (!target.IsActiveAndEnabled()) return "was hidden while its card popped in";
+    }
+    // Say which dialog the cover belongs to, so the script's author knows what to close first.
+    for (Transform* t = cover ? &cover->transform() : nullptr; t; t = t->Parent())
+        if (t->Owner().GetComponent<DialogCommon>() && t->Owner().ActiveInHierarchy()) {
+            if (t->Owner().Name() != cover->gameObject().Name()) why += " of the open dialog \"" + t->Owner().Name() + "\"";
+            break;
+        }
+    return why;
 }
 
 bool Sim::RunScript(const json& script, std::ostream& out, std::ostream& errors) {
@@ -242,10 +268,12 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
     } else if (verb == "click") {
         if (!arg.is_string()) return errors << "click takes a widget name\n", false;
         if (!needHost()) return false;
-        auto* w = FindShownWidget(host_->engine(), arg.get<std::string>());
-        auto* button = dynamic_cast<Button*>(w);
-        if (!button) return errors << "no shown button named \"" << arg.get<std::string>() << "\"\n", false;
-        if (!button->Click()) return errors << "button \"" << arg.get<std::string>() << "\" is not interactable\n", false;
+        const std::string name = arg.get<std::string>();
+        auto* button = FindShownWidget<Button>(host_->engine(), name);
+        if (!button) return errors << "no shown button named \"" << name << "\"\n", false;
+        if (std::string why = ReachWithFinger(*button); !why.empty())
+            return errors << "button \"" << name << "\" " << why << "\n", false;
+        if (!button->Click()) return errors << "button \"" << name << "\" is not interactable\n", false;
     } else if (verb == "load") {
         if (!arg.is_string()) return errors << "load takes a scene name\n", false;
         if (!needHost()) return false;
@@ -284,6 +312,12 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
         std::string why;
         if (!LegacyStoreWriter(Device::DataFolder()).Write(arg[0].get<std::string>(), *value, &why))
             return errors << "legacy: " << why << "\n", false;
+    } else if (verb == "ads") {
+        // The local test networks' behaviour (platform/ads/LocalAdNetwork.h).
+        if (!needHost()) return false;
+        std::string why;
+        if (!ConfigureLocalAds(host_->engine(), arg, &why)) return errors << "ads: " << why << "\n", false;
+        adChanges_.push_back(arg);
     } else if (verb == "dump") {
         out << Dump(arg.is_string() ? arg.get<std::string>() : std::string()).dump() << "\n" << std::flush;
     } else if (verb == "shot") {
@@ -323,6 +357,8 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
         if (!needHost()) return false;
         auto* field = FindShownWidget<InputField>(host_->engine(), arg[0].get<std::string>());
         if (!field) return errors << "no shown text field named \"" << arg[0].get<std::string>() << "\"\n", false;
+        if (std::string why = ReachWithFinger(*field); !why.empty())
+            return errors << "text field \"" << arg[0].get<std::string>() << "\" " << why << "\n", false;
         if (!field->interactable)
             return errors << "text field \"" << arg[0].get<std::string>() << "\" is not interactable\n", false;
         field->SetTextAsTyped(arg[1].get<std::string>());

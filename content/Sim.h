@@ -1,7 +1,7 @@
 // content — headless runs of the game driven by a script of steps (the purrloft-sim tool).
 //
 // A script is a JSON array of one-key objects: {"run": s}, {"sleep": s}, {"quit": true},
-// {"start": true}, {"click": "name"}, {"text": ["name", "value"]}, {"load": "Scene"},
+// {"start": true}, {"ads": {...}} (the local advert networks' behaviour), {"click": "name"}, {"text": ["name", "value"]}, {"load": "Scene"},
 // {"pref": ["KEY", value]}, {"save": ["File.kv3", "Key", value]}, {"shot": "file.png"},
 // {"legacy": ["File?tag=Key", value]} (an old version's save: int, string, bool, list of ints or
 // strings, {"datetime": "ISO 8601"}), {"draw": true|false} (draw and check every frame from here
@@ -14,6 +14,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,9 @@
 #include "platform/time/Clock.h"
 
 namespace purr {
+namespace platform {
+class Widget;
+}
 
 struct SimOptions {
     std::filesystem::path dataFolder;
@@ -54,6 +58,9 @@ private:
     template <class Fn>
     void WithStorage(Fn&& fn);
 
+    // "" when a finger can press the widget now, else why not (it names what covers it).
+    std::string ReachWithFinger(platform::Widget& target);
+    static constexpr int kPopInFrames = 30;
     bool RunOneStep(const nlohmann::json& step, std::ostream& out, std::ostream& errors);
     void SetDrawing(bool on);
     void DrawAndCheck();
@@ -61,6 +68,7 @@ private:
     SimOptions options_;
     platform::ManualClock clock_;
     std::unique_ptr<GameHost> host_;
+    std::vector<nlohmann::json> adChanges_;  // "ads" steps, kept for restarts
     long long drawnFrames_ = 0;
     std::string drawFault_;  // the first bad frame since the step began
 };

@@ -1,7 +1,10 @@
 // play — the play scene's shared references, taken by the pets' components when they start.
 #pragma once
 
+#include <vector>
+
 #include "pet/AssetContainer.h"
+#include "platform/render/Texture.h"
 
 namespace purr {
 
@@ -24,6 +27,7 @@ public:
     PlaceItemRefs* placeItemRefs = nullptr;
     platform::GameObject* player = nullptr;
     SerifContainer* serifContainer = nullptr;
+    std::vector<platform::TextureRef> actionIcons;  // by trick id
 };
 
 }  // namespace purr

@@ -3,6 +3,7 @@
 #include "core/TransMethod.h"
 #include "platform/storage/Stores.h"
 #include "play/RateDialog.h"
+#include "play/UIinPlay.h"
 #include "storage/SaveKey.h"
 
 namespace purr {
@@ -21,7 +22,10 @@ void ShowRateDialog::Show(bool showedInterstitial) {
     if (count == -1 || TransMethod::IsP20lite() || TransMethod::FirstCatIsLessThanLv3()) return;
     store.SetInt(SaveKey::RateCount, count + 1);
     if (count + 1 < kOpeningsPerRequest || showedInterstitial) return;
-    if (rateDialog) rateDialog->Open();
+    if (uiInPlay)
+        uiInPlay->OpenWhenFree(rateDialog);
+    else if (rateDialog)
+        rateDialog->Open();
     store.SetInt(SaveKey::RateCount, 0);
 }
 

@@ -7,10 +7,12 @@
 namespace purr {
 
 class RateDialog;
+class UIinPlay;
 
 class ShowRateDialog : public platform::Component {
   public:
     RateDialog* rateDialog = nullptr;
+    UIinPlay* uiInPlay = nullptr;  // opens the request once no other dialog shows; none: at once
     // Counts this opening on start; off once the daily present's opening takes over the call.
     bool showOnStart = true;
 

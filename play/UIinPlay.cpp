@@ -40,6 +40,11 @@ void UIinPlay::Start() {
 }
 
 void UIinPlay::Update() {
+    if (!waiting_.empty() && !IsDialogOpen()) {
+        Waiting next = std::move(waiting_.front());
+        waiting_.erase(waiting_.begin());
+        if (next.dialog && (!next.stillWanted || next.stillWanted())) next.dialog->Open();
+    }
     if (dispCoinCount >= coin) return;
     dispCoinCount = std::clamp(dispCoinCount + kUnitsPerCoin, 0, coin);
     ShowCoins(dispCoinCount);
@@ -141,7 +146,21 @@ void UIinPlay::Reload() {
 void UIinPlay::DispControlsDialog() {
     if (catCam && catCam->ActiveInHierarchy()) return;
     if (platform::Stores::Current().GetInt(SaveKey::showedControls, 0) != 0) return;
-    if (controlsDialog) controlsDialog->Open();
+    OpenWhenFree(controlsDialog, [this] {
+        return !(catCam && catCam->ActiveInHierarchy()) &&
+               platform::Stores::Current().GetInt(SaveKey::showedControls, 0) == 0;
+    });
+}
+
+void UIinPlay::OpenWhenFree(DialogCommon* dialog, std::function<bool()> stillWanted) {
+    if (!dialog || dialog->IsOpen()) return;
+    for (const Waiting& w : waiting_)
+        if (w.dialog == dialog) return;
+    if (!IsDialogOpen() && waiting_.empty()) {
+        dialog->Open();
+        return;
+    }
+    waiting_.push_back({dialog, std::move(stillWanted)});
 }
 
 bool UIinPlay::IsDialogOpen() const {

@@ -3,6 +3,7 @@
 // dialog, the menu and the help. Pets ask it whether a dialog or a blocking button has the touch.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace purr {
 
 class ControlsDialog;
+class DialogCommon;
 class GeneralSE;
 class HelpScreen;
 class MenuScreen;
@@ -66,6 +68,10 @@ class UIinPlay : public platform::Component {
     void MoveBtn();
     void Reload();
     void DispControlsDialog();
+    // Opens a dialog that comes up by itself (the controls page, the rating request) now, or, while
+    // another dialog shows, once it has closed: one dimmed card at a time. `stillWanted` is asked
+    // again before a waiting dialog opens.
+    void OpenWhenFree(DialogCommon* dialog, std::function<bool()> stillWanted = {});
     bool IsDialogOpen() const;
     bool TouchingUI() const;
     void RayBlockBtn_Down() { touchingRayBlockBtn = true; }
@@ -80,6 +86,11 @@ class UIinPlay : public platform::Component {
     void ShowCoins(int units);
     void LoadBehindCover(const std::string& scene);
     int shownMessages_ = 0;  // so that an older message's timer does not close a newer one
+    struct Waiting {
+        DialogCommon* dialog;
+        std::function<bool()> stillWanted;
+    };
+    std::vector<Waiting> waiting_;  // in the order they asked
 };
 
 }  // namespace purr

@@ -56,6 +56,9 @@ int SaveMethodCat::GetVoice(int index) { return LoadInt(index, SaveKey::voice, 0
 std::vector<std::string> SaveMethodCat::GetSerifs(int index) {
     return S().LoadStringList(GetFileName(index), SaveKey::serifs, {});
 }
+void SaveMethodCat::SaveSerifs(int index, const std::vector<std::string>& value) {
+    S().Save(GetFileName(index), SaveKey::serifs, value);
+}
 void SaveMethodCat::SaveActions(int index, const std::vector<int>& value) {
     S().Save(GetFileName(index), SaveKey::gotActions, value);
 }

@@ -41,6 +41,7 @@ struct SaveMethodCat {
     static void SaveVoice(int index, int value);
     static int GetVoice(int index);
     static std::vector<std::string> GetSerifs(int index);
+    static void SaveSerifs(int index, const std::vector<std::string>& value);
     static void SaveActions(int index, const std::vector<int>& value);
     static std::vector<int> GetActions(int index);
     static std::vector<int> GetActions_Locked();

@@ -1,5 +1,6 @@
 #include "content/pets/PetBodies.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -521,6 +522,54 @@ void BuildBody(GameObject& root, int shape) {
 }
 
 }  // namespace
+
+
+namespace {
+
+// Hangs an item model (a hat, wings) on one bone of a body model, at `at` in the bone's space.
+void Hang(Model& into, const Model& item, int bone, glm::vec3 at) {
+    std::vector<int> remap;
+    for (const ModelBone& b : item.bones) {
+        const bool top = b.parent < 0;
+        remap.push_back(into.AddBone(b.name, top ? bone : remap[static_cast<size_t>(b.parent)],
+                                     top ? b.position + at : b.position, b.rotation));
+    }
+    for (const ModelPart& p : item.parts) {
+        const bool top = p.bone < 0;
+        ModelPart& q = into.AddPart(p.name, top ? bone : remap[static_cast<size_t>(p.bone)], p.mesh, p.material,
+                                    top ? p.position + at : p.position, p.rotation, p.scale);
+        q.castShadows = p.castShadows;
+    }
+}
+
+}  // namespace
+
+ModelRef PosedModel(int shape, std::string_view motion, float phase, const PosedLooks& looks) {
+    const BodyModel& bm = BodyModels()[static_cast<size_t>(std::clamp(shape, 0, 11))];
+    Model m = bm.model;
+    m.name = std::string(bm.rig.shape.name) + "_" + std::string(motion);
+    const MaterialRef coat = looks.coat ? looks.coat : (bm.rig.Dog() ? DogCoat("Husky") : CatCoat("Gray"));
+    for (std::size_t i = 0; i < m.parts.size(); ++i)
+        if (bm.fur[i]) m.parts[i].material = coat;
+    const AnimatorControllerRef c = BodyController(shape);
+    const int state = c ? c->StateIndex(motion) : -1;
+    if (state >= 0 && c->states[static_cast<size_t>(state)].clip) {
+        const PoseClip& clip = *c->states[static_cast<size_t>(state)].clip;
+        for (const BoneTrack& track : clip.tracks) {
+            const int b = m.FindBone(track.bone);
+            if (b < 0) continue;
+            const BonePose pose = PoseClip::Sample(track, phase * clip.length);
+            m.bones[static_cast<size_t>(b)].rotation = m.bones[static_cast<size_t>(b)].rotation * pose.rotation;
+            m.bones[static_cast<size_t>(b)].position += pose.position;
+        }
+    }
+    const BodyShape& s = bm.rig.shape;
+    if (!looks.hat.empty())
+        Hang(m, HatModel(looks.hat), m.FindBone("head"), {0, s.head * s.headScale.y * 0.88f, -0.004f});
+    if (!looks.back.empty())
+        Hang(m, WingsModel(looks.back), m.FindBone("spine"), {0, s.radius * 0.9f, bm.rig.chestAt.z * 0.45f});
+    return std::make_shared<const Model>(std::move(m));
+}
 
 AnimatorControllerRef BodyController(int shape) {
     static const std::array<AnimatorControllerRef, 12> controllers = [] {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/anim/AnimatorController.h"
+#include "platform/render/Model.h"
 #include "platform/scene/Engine.h"
 
 namespace purr {
@@ -34,6 +35,16 @@ inline constexpr std::string_view kBodyBones[] = {
 
 // The controller a body of `shape` plays: the cat or the dog motions, fitted to its legs.
 platform::AnimatorControllerRef BodyController(int shape);
+
+// What a posed body wears for its picture: a coat (none: the body's own), a hat and back item by
+// catalogue name (empty: none).
+struct PosedLooks {
+    platform::MaterialRef coat;
+    std::string_view hat;
+    std::string_view back;
+};
+// The body of `shape` as a still model in `motion` at `phase` (0 .. 1 of the clip), for pictures.
+platform::ModelRef PosedModel(int shape, std::string_view motion, float phase, const PosedLooks& looks = {});
 
 }  // namespace pets
 

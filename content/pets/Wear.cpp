@@ -10,6 +10,7 @@
 #include "content/models/Primitives.h"
 #include "content/pets/PetMotions.h"
 #include "core/ResData.h"
+#include "pet/PropellerHat.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/resources/Resources.h"
@@ -826,6 +827,8 @@ std::vector<std::shared_ptr<const Prefab>> MakeAll(const std::array<std::string_
         p->build = [model, wings](GameObject& root) {
             Spawn(root, *model);
             if (wings) root.AddComponent<Animator>().SetController(WingController());
+            // A hat with a rotor spins it while the pet flies.
+            if (Transform* rotor = root.transform().Find("Propeller")) root.AddComponent<PropellerHat>().propeller = rotor;
         };
         out.push_back(std::move(p));
     }

@@ -1,5 +1,8 @@
 #include "content/scenes/PetHolder.h"
 
+#include "content/screens/TrickScreens.h"
+#include "content/stage/Bowls.h"
+
 #include "pet/ActionController.h"
 #include "pet/CatAI_Stroll.h"
 #include "pet/CatAnim.h"
@@ -55,9 +58,11 @@ void BuildHolder(GameObject& h) {
     auto& stroll = h.AddComponent<CatAI_Stroll>();
     stroll.catCtrl = &ctrl;
     ctrl.catAI_Stroll = &stroll;
-    h.AddComponent<ActionController>().catCtrl = &ctrl;
+    auto& actions = h.AddComponent<ActionController>();
+    actions.catCtrl_AI = &ctrl;
+    actions.foodTemplate = stage::MilkBowlTemplate();  // the decoy of the food trick
     h.AddComponent<PunchNearObj>();
-    h.AddComponent<SerifGenerator>();
+    h.AddComponent<SerifGenerator>().serifTemplate = screens::SerifBubbleTemplate();
 
     GameObject& vision = e.CreateGameObject("CatVision", &h.transform());
     vision.SetTag("CatVision");

@@ -10,6 +10,7 @@
 #include "core/SystemManager.h"
 #include "core/TransMethod.h"
 #include "economy/PresentManager.h"
+#include "pet/ActionController.h"
 #include "pet/CatAnim.h"
 #include "pet/CatGenerator.h"
 #include "pet/CatParameter.h"
@@ -185,6 +186,10 @@ void BuildPlayScene(Engine& e) {
 
     Camera& playerCam = AddPlayer(e, assets);
     CatCamParent& catCam = AddCatCam(e, assets, lockOn);
+    catCam.isFlying = [](GameObject& pet) {
+        auto* actions = pet.GetComponent<ActionController>();
+        return actions && actions->flying;
+    };
     lockOn.player = assets.player;
     lockOn.milkBowlTemplate = stage::MilkBowlTemplate();
     lockOn.dryFoodBowlTemplate = stage::DryFoodBowlTemplate();

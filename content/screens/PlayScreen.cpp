@@ -1,5 +1,7 @@
 #include "content/screens/PlayScreen.h"
 
+#include "content/screens/TrickScreens.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -36,7 +38,6 @@
 #include "play/PlayerTouchItem.h"
 #include "play/RateDialog.h"
 #include "play/RegionDialog.h"
-#include "play/SelectActionDialog.h"
 #include "play/SetSafeArea.h"
 #include "play/ShowRateDialog.h"
 #include "play/SwitchCam.h"
@@ -418,6 +419,7 @@ void BuildRateAndMission(Engine& e, GameObject& root, GameObject& layer, UIinPla
         RectLayout::At({0.5f, 1.0f}, {280, 90}, {-150, -36}), kGrey, [rate] { rate->NoThanksBtn(); });
     auto& asker = root.AddComponent<ShowRateDialog>();
     asker.rateDialog = rate;
+    asker.uiInPlay = &ui;
 
     auto [mission, missionCard] = MakeDialog<MissionDialog>(
         e, layer, ui, "missionDialog", {760, 460},
@@ -627,24 +629,13 @@ void BuildCarePanel(Engine& e, GameObject& root, UIinPlay& ui, AssetContainer_Pl
     if (parts.switchCam) parts.switchCam->moveStick = &moveStick.gameObject();
 }
 
-void BuildSelectAction(Engine& e, GameObject& layer, UIinPlay& ui, LockOnManager& lock) {
-    auto [dialog, card] = MakeDialog<SelectActionDialog>(
-        e, layer, ui, "selectActionDialog", {760, 460},
-        L::DynamicLocalize("Choose a trick", "芸をえらぶ", "Elige un truco", "Выберите трюк"));
-    CloseButton(e, *card, "CloseBtn", [dialog] { dialog->Close(); });
-    Text(e, *card, "selectActionTxt",
-         L::DynamicLocalize("The tricks your pet has learned show here.", "おぼえた芸がここにならびます。",
-                            "Aquí aparecen los trucos que ha aprendido.", "Здесь появятся выученные трюки."),
-         RectLayout::At({0.5f, 0.5f}, {640, 80}), 30);
-    lock.selectActionDialog = dialog;
-}
-
 }  // namespace
 
 UIinPlay& BuildPlayScreen(Engine& e, AssetContainer_Play& assets, const PlayScreenParts& parts) {
     GameObject& root = e.CreateGameObject("PlayScreen");
     auto& ui = root.AddComponent<UIinPlay>();
     assets.uiInPlay = &ui;
+    if (parts.lockOn) BuildSerifContainer(e, root, assets);
     if (assets.catCam) ui.catCam = &assets.catCam->gameObject();
     if (!assets.generalSE) {
         assets.generalSE = &e.CreateGameObject("GeneralSE", &root.transform()).AddComponent<GeneralSE>();
@@ -676,7 +667,7 @@ UIinPlay& BuildPlayScreen(Engine& e, AssetContainer_Play& assets, const PlayScre
     BuildMoveAndRegion(e, layer, ui);
     BuildRateAndMission(e, root, layer, ui);
     if (parts.lockOn) {
-        BuildSelectAction(e, layer, ui, *parts.lockOn);
+        BuildTrickScreens(e, root, safe, layer, ui, assets, *parts.lockOn);
         parts.lockOn->missionDialog = ui.missionDialog;
     }
 

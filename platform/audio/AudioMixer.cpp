@@ -142,7 +142,7 @@ AudioMixer::Listener AudioMixer::CurrentListener() {
 void AudioMixer::Advance(double seconds) {
     for (Voice& v : voices_) {
         const AudioSource* s = v.source.Get();
-        if (!s || v.done) continue;
+        if (!s || v.done || s->paused) continue;
         const double n = static_cast<double>(v.clip->Frames());
         v.cursor += seconds * v.clip->SampleRate() * std::max(s->pitch, 0.0f);
         if (v.main && s->loop && n > 0) v.cursor = std::fmod(v.cursor, n);
@@ -155,7 +155,7 @@ void AudioMixer::Mix(float* out, int frames) {
     const Listener listener = CurrentListener();
     for (Voice& v : voices_) {
         const AudioSource* s = v.source.Get();
-        if (!s || v.done) continue;
+        if (!s || v.done || s->paused) continue;
         // Volume and placement are taken once per block: blocks are a few milliseconds long.
         float gain = s->volume * v.scale, pan = 0.0f;
         const float blend = std::clamp(s->spatialBlend, 0.0f, 1.0f);

@@ -25,6 +25,8 @@ public:
     float minDistance = 1.0f;     // full volume up to here...
     float maxDistance = 50.0f;    // ...then falling as 1/distance, no further beyond here
     std::string logKind = "effect";  // what the event log calls sounds started here
+    // Holds everything the source plays where it is, silent, until cleared (music under an advert).
+    bool paused = false;
 
     // Starts the main clip from its beginning (restarting it if it plays).
     void Play();

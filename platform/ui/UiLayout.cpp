@@ -5,6 +5,7 @@
 
 #include "platform/scene/Engine.h"
 #include "platform/ui/SafeArea.h"
+#include "platform/ui/Toast.h"
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/Widget.h"
 #include "platform/ui/WorldAnchor.h"
@@ -21,6 +22,7 @@ struct Frame {
     // The rectangle's size in its own reference units. Kept apart from rect/scale because a
     // pop-in starts at scale 0, where dividing the screen size by the scale gives NaN.
     glm::vec2 refSize{0.0f};
+    bool overlay = false;
 };
 
 // Screen points back to reference units; a collapsed frame (scale 0) maps every point to its origin.
@@ -41,6 +43,7 @@ struct Layouter {
             if (w->Enabled()) widgets.push_back(w);
 
         Frame mine = parent;
+        if (auto* toast = o.GetComponent<Toast>(); toast && toast->Enabled()) mine.overlay = true;
         if (!widgets.empty()) {
             const RectLayout& r = widgets.front()->rect;
             const glm::vec2 local(o.transform().LocalScale());
@@ -79,7 +82,7 @@ struct Layouter {
             }
             const bool clippedAway = mine.rect.Intersect(parent.clip).Empty();
             for (Widget* w : widgets)
-                out.push_back({w, mine.rect, parent.clip, mine.scale, mine.visible && !clippedAway});
+                out.push_back({w, mine.rect, parent.clip, mine.scale, mine.visible && !clippedAway, mine.overlay});
         }
 
         ScrollList* list = o.GetComponent<ScrollList>();
@@ -130,7 +133,8 @@ std::vector<WidgetPlacement> LayoutWidgets(Engine& engine, glm::vec2 screen, con
     Layouter l{screen, safe, out};
     const float s = CanvasScale(screen);
     const Frame root{{{0.0f, 0.0f}, screen}, {s, s}, {{0.0f, 0.0f}, screen}, true, screen / s};
-    for (GameObject* o : engine.Roots()) l.Visit(*o, root, nullptr);
+    for (GameObject* o : UiRoots(engine)) l.Visit(*o, root, nullptr);
+    std::stable_partition(out.begin(), out.end(), [](const WidgetPlacement& p) { return !p.overlay; });
     return out;
 }
 

@@ -29,6 +29,7 @@ struct WidgetPlacement {
     UiRect clip;           // the part that may show and take presses
     glm::vec2 scale{1.0f}; // screen points per reference unit, the objects' scales included
     bool visible = true;   // false behind the camera (world anchors) or clipped away
+    bool overlay = false;  // a toast and what it holds: drawn and hit-tested above everything else
 };
 
 struct SafeAreaInsets {
@@ -37,7 +38,8 @@ struct SafeAreaInsets {
 
 // Screen points per reference unit for a screen: the 1280 × 720 canvas fitted inside it.
 float CanvasScale(glm::vec2 screenSize);
-// Every shown widget's place on a screen of `screenSize` points, in drawing order.
+// Every shown widget's place on a screen of `screenSize` points, in drawing order: hierarchy order,
+// then the toasts, which tell of something that just happened and must never hide under a dialog.
 std::vector<WidgetPlacement> LayoutWidgets(Engine& engine, glm::vec2 screenSize, const SafeAreaInsets& safeArea = {});
 
 }  // namespace purr::platform

@@ -57,6 +57,32 @@ Widget* UiSystem::HitTest(const std::vector<WidgetPlacement>& layout, glm::vec2 
 
 Widget* UiSystem::HitTest(glm::vec2 point) const { return HitTest(Layout(), point, nullptr); }
 
+bool UiSystem::FingerPoint(const Widget& target, glm::vec2& point, std::string& why, Widget** cover) const {
+    if (cover) *cover = nullptr;
+    const std::vector<WidgetPlacement> layout = Layout();
+    const WidgetPlacement* at = PlacementOf(layout, &target);
+    if (!at) return why = "is not shown", false;
+    if (at->rect.Empty()) return why = "has no size on the screen yet", false;
+    if (!at->visible) return why = "is off the screen", false;
+    if (!target.blocksPointer) return why = "does not take the pointer", false;
+    const UiRect area = at->rect.Intersect(at->clip);
+    if (area.Empty()) return why = "has no size on the screen yet", false;
+    // The middle first, as a finger aims; then the rest of the widget, in case only a corner shows.
+    const glm::vec2 size = area.Size();
+    const glm::vec2 tries[] = {{0.5f, 0.5f}, {0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.25f}, {0.5f, 0.75f},
+                               {0.15f, 0.15f}, {0.85f, 0.15f}, {0.15f, 0.85f}, {0.85f, 0.85f}};
+    Widget* onTop = nullptr;
+    for (glm::vec2 t : tries) {
+        const glm::vec2 p = area.min + size * t;
+        Widget* hit = HitTest(layout, p, nullptr);
+        if (hit == &target) return point = p, true;
+        if (!onTop) onTop = hit;
+    }
+    if (cover) *cover = onTop;
+    why = onTop ? "is covered by \"" + onTop->gameObject().Name() + "\"" : "is not reached by the pointer";
+    return false;
+}
+
 InputField* UiSystem::Focused() const { return focused_.Get(); }
 
 void UiSystem::SetFocus(InputField* field) {

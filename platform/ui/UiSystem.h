@@ -11,6 +11,7 @@
 // (UiPointerCaptured) until the next press, and UiBlocksPointer tells whether a widget covers a point.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,11 @@ public:
     std::vector<WidgetPlacement> Layout() const;
     // The topmost shown widget that stops the pointer at `point` (screen points), or null.
     Widget* HitTest(glm::vec2 point) const;
+    // Where a finger would press `target` now: a point of its shown part that the hit test gives
+    // to it. False, with why not in `why`, when it is off the screen, has no size yet (a card
+    // popping in), does not take the pointer, or is covered ("covered by \"dimmer\"").
+    // `cover`, when given, gets the widget on top.
+    bool FingerPoint(const Widget& target, glm::vec2& point, std::string& why, Widget** cover = nullptr) const;
     bool PointerCaptured() const { return captured_; }
     Widget* Pressed() const { return pressed_.Get(); }
     // The widget under the resting pointer (for hover looks), or null.

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdio>
 
 #include "platform/scene/Engine.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/UiOverlay.h"
 #include "platform/ui/UiSystem.h"
 
 namespace purr::platform {
@@ -57,16 +60,29 @@ bool Button::Click() {
     return true;
 }
 
-static void Collect(GameObject& o, std::vector<Widget*>& out) {
+static void Collect(GameObject& o, std::vector<Widget*>& out, std::vector<Widget*>& overlay, bool inToast) {
     if (!o.ActiveSelf() || o.Destroying()) return;
+    if (auto* toast = o.GetComponent<Toast>(); toast && toast->Enabled()) inToast = true;
     for (Widget* w : o.GetComponents<Widget>())
-        if (w->Enabled()) out.push_back(w);
-    for (Transform* child : o.transform().Children()) Collect(child->Owner(), out);
+        if (w->Enabled()) (inToast ? overlay : out).push_back(w);
+    for (Transform* child : o.transform().Children()) Collect(child->Owner(), out, overlay, inToast);
+}
+
+std::vector<GameObject*> UiRoots(Engine& engine) {
+    std::vector<GameObject*> roots = engine.Roots();
+    auto order = [](GameObject* o) {
+        const UiOverlay* overlay = o->GetComponent<UiOverlay>();
+        return overlay ? 1 + static_cast<long long>(overlay->order) - static_cast<long long>(INT_MIN) : 0LL;
+    };
+    std::stable_sort(roots.begin(), roots.end(), [&](GameObject* a, GameObject* b) { return order(a) < order(b); });
+    return roots;
 }
 
 std::vector<Widget*> ShownWidgets(Engine& engine) {
-    std::vector<Widget*> out;
-    for (GameObject* root : engine.Roots()) Collect(*root, out);
+    // In drawing order: toasts last, as LayoutWidgets puts them.
+    std::vector<Widget*> out, overlay;
+    for (GameObject* root : UiRoots(engine)) Collect(*root, out, overlay, false);
+    out.insert(out.end(), overlay.begin(), overlay.end());
     return out;
 }
 

@@ -71,6 +71,7 @@ class Label : public Widget {
 public:
     Label() { blocksPointer = false; }
     std::string text;  // may carry <color=#RRGGBB>…</color> tags
+    bool richText = true;  // false: the text shows exactly as written (what a player typed)
     int fontSize = 28;
     Color color = ui_colors::kBrown;
     glm::vec2 alignment{0.5f, 0.5f};  // 0 left / top .. 1 right / bottom
@@ -138,6 +139,8 @@ public:
     std::string Text() const override { return label; }
 };
 
+// The roots of widget trees in drawing order: creation order, overlays (UiOverlay) last.
+std::vector<GameObject*> UiRoots(Engine& engine);
 // The widgets a player sees now, in drawing order.
 std::vector<Widget*> ShownWidgets(Engine& engine);
 // The first shown widget whose object has this name.

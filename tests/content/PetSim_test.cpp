@@ -20,7 +20,11 @@ struct SimPet {
     int exp = 3600;  // level 4
     int stomach = 200;
     int emotion = 200;
+    // Tricks it knows; none stored: the boot's own default. A pet that knows as many tricks as its
+    // level and none it can do here neither learns nor performs one, so it keeps to its rest.
+    std::vector<int> actions;
 };
+const std::vector<int> kNoTricksInTheYard = {29, 22, 30, 11, 14, 19, 20};
 
 class PetSimTest : public ::testing::Test {
   protected:
@@ -40,6 +44,7 @@ class PetSimTest : public ::testing::Test {
                                       {"Mission", 0},
                                       {"Voice", p.shape >= 6 ? 19 : 0}})
                 script.push_back({{"save", {file, key, value}}});
+            if (!p.actions.empty()) script.push_back({{"save", {file, "GotActions", p.actions}}});
         }
         script.push_back({{"pref", {"CAT_INDEX_LAST", static_cast<int>(pets.size()) - 1}}});
         script.push_back({{"pref", {"SHOWED_CONTROLS", 1}}});
@@ -96,7 +101,7 @@ TEST_F(PetSimTest, AnEmptyPetEatsForTenSecondsAndAFullOneLeavesTheBowl) {
     EXPECT_EQ(Logged(dumps[1], "voice"), (std::vector<std::string>{"Drink", "Cat1"}));
     EXPECT_EQ(Count(dumps[1], "Food"), 0);
 
-    dumps = Run({SimPet{.stomach = 300}}, json::parse(R"([{"run": 3}, {"click": "feedBtn"}, {"run": 4.9},
+    dumps = Run({SimPet{.stomach = 300, .actions = kNoTricksInTheYard}}, json::parse(R"([{"run": 3}, {"click": "feedBtn"}, {"run": 4.9},
         {"dump": "bowl"}, {"run": 0.2}, {"dump": "gone"}])"));
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_EQ(dumps[0]["pets"][0]["state"], "Still") << "a full pet does not come";
@@ -165,7 +170,7 @@ TEST_F(PetSimTest, AThrownBallIsChasedByAPetAtRestThatDoesNotIgnoreIt) {
         }
         data.~TempFolder();
         new (&data) testing::TempFolder();
-        auto dumps = Run({SimPet{.exp = 1800 * 6}}, steps, seed);
+        auto dumps = Run({SimPet{.exp = 1800 * 6, .actions = kNoTricksInTheYard}}, steps, seed);
         ASSERT_EQ(dumps.size(), 9u);
         ASSERT_EQ(dumps[0]["pets"][0]["state"], "Still");
         bool chase = false;

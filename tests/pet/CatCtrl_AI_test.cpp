@@ -194,6 +194,7 @@ TEST_F(CatCtrlTest, TheFirstPetAtLevelOneOnlyRestsASecondOneWalks) {
 
 TEST_F(CatCtrlTest, ADogWithoutLieDownKeepsToThreePostures) {
     OpenPlay({PlayPet{.shape = 8, .level = 6}, PlayPet{.shape = 8, .level = 6, .actions = {32}}});
+    for (int pet : {0, 1}) HoldStill(pet);  // only the postures asked for, no tricks in between
     std::set<std::string> without, with;
     for (int i = 0; i < 80; ++i) {
         for (int pet : {0, 1}) {

@@ -173,10 +173,10 @@ struct UiPainter::Impl {
 
     void DrawText(ImDrawList& dl, const UiRect& box, const std::string& text, const Color& color, float points,
                   glm::vec2 align, bool bold, bool wrap, float alpha, const Color& outline = Color{0, 0, 0, 0},
-                  glm::vec2 outlineOffset = glm::vec2(0.0f)) {
+                  glm::vec2 outlineOffset = glm::vec2(0.0f), bool richText = true) {
         if (text.empty() || points <= 0.5f) return;
         ImFont* font = fonts.Nearest(points, bold);
-        const auto runs = ParseRichText(text, color);
+        const auto runs = richText ? ParseRichText(text, color) : std::vector<TextRun>{TextRun{text, color}};
         const float maxWidth = wrap ? box.Size().x : 0.0f;
         const auto lines = LayOut(runs, font, points, maxWidth, alpha);
         const float lineHeight = points * 1.18f;
@@ -493,7 +493,8 @@ struct UiPainter::Impl {
             DrawImage(dl, *image, r, scale);
         else if (auto* label = dynamic_cast<const Label*>(w))
             DrawText(dl, r, label->text, label->color, static_cast<float>(label->fontSize) * scale, label->alignment,
-                     label->bold, label->wrap == TextWrap::Wrap, 1.0f, label->outlineColor, label->outlineOffset * scale);
+                     label->bold, label->wrap == TextWrap::Wrap, 1.0f, label->outlineColor, label->outlineOffset * scale,
+                     label->richText);
         else if (auto* slider = dynamic_cast<const Slider*>(w))
             DrawSlider(dl, *slider, r, scale);
         else if (auto* field = dynamic_cast<const InputField*>(w))
