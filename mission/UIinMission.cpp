@@ -47,6 +47,7 @@ void UIinMission::SetPaused(bool paused) {
     engine().SetTimeScale(paused ? 0.0f : 1.0f);
     if (pauseUIHolder) pauseUIHolder->SetActive(paused);
     if (pauseBtn) pauseBtn->SetActive(!paused);
+    if (homeBtn) homeBtn->SetActive(!paused);
 }
 
 void UIinMission::PauseBtn() { SetPaused(true); }

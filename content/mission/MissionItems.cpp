@@ -112,11 +112,11 @@ protected:
 std::shared_ptr<const Prefab> HintMarkerTemplate() {
     return std::make_shared<const Prefab>(Prefab{"HintMarker", [](GameObject& root) {
         GameObject& arrow = stage::AddEmpty(root, "Arrow", {0, 0.85f, 0});
-        stage::AddMesh(arrow, "Tip", models::Cone(0.12f, 0.22f, 12, Hex("#FF5252")), {0, 0.0f, 0}, {180, 0, 0});
-        stage::AddMesh(arrow, "Shaft", models::Cylinder(0.05f, 0.3f, 10, Hex("#FF5252")), {0, 0.35f, 0});
+        stage::AddMesh(arrow, "Tip", models::Cone(0.22f, 0.36f, 12, Hex("#FF5252")), {0, 0.0f, 0}, {180, 0, 0});
+        stage::AddMesh(arrow, "Shaft", models::Cylinder(0.09f, 0.4f, 10, Hex("#FF5252")), {0, 0.5f, 0});
         arrow.AddComponent<MarkerBob>();
         // A thin beam up into the sky, seen over the hedges.
-        stage::AddMesh(root, "Beam", models::Cylinder(0.025f, 6.0f, 8, Hex("#FFEB3B")), {0, 4.0f, 0}, {}, false);
+        stage::AddMesh(root, "Beam", models::Cylinder(0.06f, 6.0f, 8, Hex("#FFEB3B")), {0, 4.3f, 0}, {}, false);
     }});
 }
 

@@ -208,20 +208,22 @@ ScreenParts BuildScreen(Engine& e, CatCtrl_TP& ctrl, MissionManager& manager, Hi
     ui.dispScore = &Text(e, scoreBox, "dispScore", "0/0", RectLayout::At({1.0f, 0.5f}, {150, 60}, {-24, 0}), 44,
                          ui_colors::kWhite);
 
-    Button& pause = Btn(e, play, "pauseBtn", "II", RectLayout::At({1.0f, 0.0f}, {84, 84}, {-24, 18}),
+    // The top right corner is the advert banner's.
+    Button& pause = Btn(e, play, "pauseBtn", "II", RectLayout::At({0.0f, 0.0f}, {76, 76}, {216, 22}),
                         ui_colors::kTeal, [&ui] { ui.PauseBtn(); });
-    pause.cornerRadius = 42;
+    pause.cornerRadius = 38;
     ui.pauseBtn = &pause.gameObject();
     Button& home = Btn(e, play, "HomeBtn", L::DynamicLocalize("Home", "ホーム", "Inicio", "Домой"),
                        RectLayout::At({0.0f, 0.0f}, {180, 76}, {24, 22}), ui_colors::kTeal, [&ui] { ui.HomeBtn(); });
     home.fontSize = 30;
+    ui.homeBtn = &home.gameObject();
     Button& jump = Btn(e, play, "JumpBtn", L::DynamicLocalize("Jump", "ジャンプ", "Saltar", "Прыжок"),
                        RectLayout::At({1.0f, 1.0f}, {160, 160}, {-36, -48}), ui_colors::kCoral,
                        [&ui] { ui.JumpBtn(); });
     jump.cornerRadius = 80;
     jump.fontSize = 32;
     Button& hintButton = Btn(e, play, "HintBtn", L::DynamicLocalize("Hint", "ヒント", "Pista", "Подсказка"),
-                             RectLayout::At({1.0f, 0.0f}, {200, 76}, {-24, 124}), Color{1.0f, 0.76f, 0.03f, 1.0f},
+                             RectLayout::At({1.0f, 0.0f}, {200, 76}, {-24, 100}), Color{1.0f, 0.76f, 0.03f, 1.0f},
                              [&hint] { hint.HintBtn(); });
     hintButton.fontSize = 30;
     hintButton.textColor = ui_colors::kBrown;
@@ -305,15 +307,16 @@ ScreenParts BuildScreen(Engine& e, CatCtrl_TP& ctrl, MissionManager& manager, Hi
     GameObject& result = Node(e, safe, "resultUIHolder");
     ui.resultUIHolder = &result;
     auto& resultCard = Node(e, result, "card").AddComponent<Panel>();
-    resultCard.rect = RectLayout::At({0.5f, 0.5f}, {560, 300}, {0, 130});
+    // Beside the pet, who stays in view under the clear text.
+    resultCard.rect = RectLayout::At({0.5f, 0.5f}, {460, 300}, {350, 100});
     Text(e, resultCard.gameObject(), "rewardTxt", L::DynamicLocalize("Reward", "ごほうび", "Recompensa", "Награда"),
          RectLayout::At({0.5f, 0.0f}, {500, 56}, {0, 22}), 34);
-    Text(e, resultCard.gameObject(), "coinMark", "\u25CF", RectLayout::At({0.5f, 0.0f}, {60, 70}, {-90, 84}), 52,
+    Text(e, resultCard.gameObject(), "coinMark", "\u25CF", RectLayout::At({0.5f, 0.0f}, {60, 70}, {-60, 84}), 52,
          Color{1.0f, 0.76f, 0.03f, 1.0f});
     ui.resultCoinTxt = &Text(e, resultCard.gameObject(), "resultCoinTxt", "0",
-                             RectLayout::At({0.5f, 0.0f}, {200, 70}, {30, 84}), 56, ui_colors::kCoral);
+                             RectLayout::At({0.5f, 0.0f}, {160, 70}, {40, 84}), 56, ui_colors::kCoral);
     Btn(e, resultCard.gameObject(), "HomeBtn", L::DynamicLocalize("Home", "ホーム", "Inicio", "Домой"),
-        RectLayout::At({0.5f, 1.0f}, {300, 88}, {0, -26}), ui_colors::kTeal, [&ui] { ui.HomeBtn(); });
+        RectLayout::At({0.5f, 1.0f}, {280, 88}, {0, -26}), ui_colors::kTeal, [&ui] { ui.HomeBtn(); });
 
     GameObject& cover = Node(e, root, "loadingPanel");
     cover.AddComponent<LoadingCover>().message =

@@ -3,6 +3,9 @@
 // autopilot on the stick.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -11,7 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Sim.h"
-#include "mission/HintManager.h"
 #include "platform/device/Device.h"
 #include "tests/support/GameFixture.h"
 
@@ -20,35 +22,24 @@ namespace {
 
 using nlohmann::json;
 
-// A video that is ready when told and always watched to the end.
-class FakeVideo : public RewardedVideo {
-  public:
-    bool ready = false;
-    int shown = 0;
-    bool Ready() const override { return ready; }
-    void Show(std::function<void()> onRewarded) override {
-        ++shown;
-        onRewarded();
-    }
-};
-
 struct Course {
     std::string name = "Col_F1";
     int open = 1;      // the stored "Col_F"
     int exp = 3600;    // level 4
     int gauge = 600;   // the locked pet's mission gauge
+    json ads = nullptr;  // the local advert networks' behaviour from the start
 };
 
 class MissionSimTest : public ::testing::Test {
   protected:
     ~MissionSimTest() override {
         platform::Device::ResetOverrides();
-        HintManager::defaultVideo = nullptr;
     }
 
     // A stored pet with a full gauge, the play scene, the course picked, then `steps`.
     std::vector<json> Run(const Course& c, const json& steps, std::uint64_t seed = 1, const char* lang = "en") {
         json script = json::array();
+        if (!c.ads.is_null()) script.push_back({{"ads", c.ads}});
         for (auto [key, value] : {std::pair<const char*, json>{"Name", "Mimi"}, {"Shape", 1}, {"Exp", c.exp},
                                   {"Stomach", 200}, {"Emotion", 200}, {"Mission", c.gauge}, {"Voice", 0}})
             script.push_back({{"save", {"C0.kv3", key, value}}});
@@ -86,6 +77,18 @@ class MissionSimTest : public ::testing::Test {
         for (auto& w : d["ui"])
             if (w["name"] == name) return w["text"];
         return "";
+    }
+
+    // Everything the analytics files of the run hold.
+    std::string AnalyticsText() const {
+        std::string all;
+        const auto folder = data.Path() / "analytics";
+        if (!std::filesystem::exists(folder)) return all;
+        for (auto& f : std::filesystem::directory_iterator(folder)) {
+            std::ifstream in(f.path());
+            all += std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return all;
     }
 
     testing::TempFolder data;
@@ -145,12 +148,13 @@ TEST_F(MissionSimTest, EnteringSpendsTheGaugeAndLeavingInTheMiddleChangesNothing
     EXPECT_EQ(Coins(dumps[4]), Coins(dumps[0]));
     EXPECT_EQ(ColF(dumps[4]), 2);
     EXPECT_EQ(dumps[4]["files"]["C0.kv3"]["Mission"], 0);
+    bool sent = false;
+    for (auto& e : dumps[4]["log"]) sent |= e["kind"] == "analytics" && e["name"] == "MissionQuitTime";
+    EXPECT_TRUE(sent) << dumps[4]["log"].dump();
     // The whole seconds played, cut, not rounded (6.98 s is 6).
     ASSERT_GT(t - static_cast<float>(static_cast<int>(t)), 0.5f) << "the case needs a time just under a whole second";
-    const std::string expected = "MissionQuitTime Col_F2=" + std::to_string(static_cast<int>(t));
-    bool sent = false;
-    for (auto& e : dumps[4]["log"]) sent |= e["kind"] == "analytics" && e["name"] == expected;
-    EXPECT_TRUE(sent) << dumps[4]["log"].dump() << " " << t;
+    const std::string entry = "\"Col_F2\":" + std::to_string(static_cast<int>(t));
+    EXPECT_NE(AnalyticsText().find(entry), std::string::npos) << AnalyticsText();
 }
 
 TEST_F(MissionSimTest, ClearingPaysAndOpensTheNextCourseOnlyFromTheHighestOpenOne) {
@@ -178,30 +182,32 @@ TEST_F(MissionSimTest, ClearingPaysAndOpensTheNextCourseOnlyFromTheHighestOpenOn
 }
 
 TEST_F(MissionSimTest, TheHintIsOfferedOnceAtItsTimeOnlyIfAVideoIsReadyThen) {
-    FakeVideo video;
-    HintManager::defaultVideo = &video;
-    video.ready = true;
+    // The local test networks have a video ready a few seconds in.
     auto dumps = Run({.name = "Col_F1"}, json::parse(R"([{"click": "StartBtn"}, {"run": 77.5}, {"dump": "before"},
-        {"run": 1.6}, {"dump": "at"}, {"click": "HintBtn"}, {"run": 0.2}, {"dump": "hinted"}])"));
-    ASSERT_EQ(dumps.size(), 5u);
+        {"run": 1.6}, {"dump": "at"}, {"click": "HintBtn"}, {"run": 6}, {"dump": "watched"}, {"click": "adCloseBtn"},
+        {"run": 0.5}, {"dump": "hinted"}])"));
+    ASSERT_EQ(dumps.size(), 6u);
     EXPECT_FALSE(Shown(dumps[2], "HintBtn"));
     EXPECT_TRUE(Shown(dumps[3], "HintBtn"));
     EXPECT_FALSE(Shown(dumps[4], "HintBtn"));
-    EXPECT_EQ(video.shown, 1);
-    EXPECT_EQ(dumps[4]["mission"]["hintMarkers"], 2) << "a marker on every item still hidden";
-    bool played = false;
-    for (auto& e : dumps[4]["log"]) played |= e["name"] == "ShowTarget";
+    EXPECT_EQ(dumps[5]["mission"]["hintMarkers"], 2) << "a marker on every item still hidden";
+    bool played = false, finished = false;
+    for (auto& d : {dumps[4], dumps[5]})
+        for (auto& e : d["log"]) {
+            played |= e["name"] == "ShowTarget";
+            finished |= e["kind"] == "analytics" && e["name"] == "FinishRewardVid";
+        }
     EXPECT_TRUE(played);
+    EXPECT_TRUE(finished);
 
-    // Not ready at the moment of the offer: no button in this course, even once one is ready.
-    video.ready = false;
-    dumps = Run({.name = "Col_F1"}, json::parse(R"([{"click": "StartBtn"}, {"run": 80}, {"dump": "at"}])"));
-    video.ready = true;
+    // No video ready at the moment of the offer: no button in this course, even once one is.
+    dumps = Run({.name = "Col_F1", .ads = json::parse(R"({"rewarded": {"available": false}})")}, json::parse(R"([
+        {"click": "StartBtn"}, {"run": 80}, {"dump": "at"}, {"ads": {"rewarded": {"available": true}}},
+        {"run": 20}, {"dump": "later"}])"));
+    ASSERT_EQ(dumps.size(), 4u);
     EXPECT_TRUE(dumps[2]["mission"]["showedHintBtn"].get<bool>());
     EXPECT_FALSE(Shown(dumps[2], "HintBtn"));
-    HintManager::defaultVideo = nullptr;
-    dumps = Run({.name = "Col_F1"}, json::parse(R"([{"click": "StartBtn"}, {"run": 100}, {"dump": "later"}])"));
-    EXPECT_FALSE(Shown(dumps[2], "HintBtn")) << "without any advert network there is never a hint";
+    EXPECT_FALSE(Shown(dumps[3], "HintBtn"));
 }
 
 TEST_F(MissionSimTest, ALevelFivePetIsSixTenthsWithItsColliderToMatch) {
