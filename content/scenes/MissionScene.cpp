@@ -142,7 +142,7 @@ MissionMainCamParent& BuildCamera(Engine& e, GameObject& pet) {
     parent.maxAngle = 55.0f;
     parent.speed_v = 70.0f;
     parent.speed_h = 150.0f;
-    parent.camOffset = {0.0f, 0.5f, -1.1f};
+    parent.camOffset = {0.0f, 0.42f, -0.92f};
     parent.armRoot = {0.0f, 0.16f, 0.0f};
     parent.camBlockers = kDefaultRaycastLayers & ~(1u << mc::kPetLayer);
     GameObject& cam = e.CreateGameObject("Main Camera", &rig.transform());
@@ -221,7 +221,7 @@ ScreenParts BuildScreen(Engine& e, CatCtrl_TP& ctrl, MissionManager& manager, Hi
                        RectLayout::At({1.0f, 1.0f}, {160, 160}, {-36, -48}), ui_colors::kCoral,
                        [&ui] { ui.JumpBtn(); });
     jump.cornerRadius = 80;
-    jump.fontSize = 32;
+    jump.fontSize = 28;
     Button& hintButton = Btn(e, play, "HintBtn", L::DynamicLocalize("Hint", "ヒント", "Pista", "Подсказка"),
                              RectLayout::At({1.0f, 0.0f}, {200, 76}, {-24, 100}), Color{1.0f, 0.76f, 0.03f, 1.0f},
                              [&hint] { hint.HintBtn(); });
@@ -334,7 +334,7 @@ void BuildMissionScene(Engine& e) {
     look.sky = SkyMaterial::Day();
     look.shadowDistance = 12.0f;
     // The fence's inner faces are mostly in the shade; a brighter fill keeps them from going brown.
-    look.ambient = Color{0.66f, 0.64f, 0.62f, 1.0f};
+    look.ambient = Color{0.72f, 0.7f, 0.68f, 1.0f};
     GameObject& sun = e.CreateGameObject("Directional Light");
     sun.AddComponent<Light>();
     sun.transform().SetEulerAngles({52.0f, 35.0f, 0.0f});
