@@ -49,6 +49,7 @@ public:
 
     void OnPlayerEnteredRoom(const platform::NetPlayer&) override { ShowPlayers(); }
     void OnPlayerLeftRoom(const platform::NetPlayer&) override { ShowPlayers(); }
+    void OnMasterClientSwitched(int) override { ShowPlayers(); }
     void OnPlayerPropertiesUpdate(const platform::NetPlayer&, const platform::NetTable&) override { ShowPlayers(); }
     void ShowPlayers();
 

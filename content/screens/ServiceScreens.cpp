@@ -100,7 +100,7 @@ void BuildPresentDialog(Engine& e, UIinPlay& ui, PresentManager& present) {
     gift.rect = RectLayout::At({0.5f, 0.0f}, {150, 150}, {0, 92});
     gift.blocksPointer = false;
     Text(e, card, "presentTxt",
-         L::DynamicLocalize("Watch a short video to get 100 coins!", "みじかい動画を見ると100コインもらえます！",
+         L::DynamicLocalize("Watch a short video to get 100 coins!", "動画を見ると100コインもらえます！",
                             "¡Mira un vídeo corto y gana 100 monedas!",
                             "Посмотрите короткое видео и получите 100 монет!"),
          RectLayout::At({0.5f, 0.0f}, {600, 90}, {0, 250}), 30);

@@ -15,7 +15,8 @@ using models::Sphere;
 using models::Torus;
 
 GameObject& BuildPresentBox(Engine& e) {
-    constexpr float kSide = 0.2f, kHeight = 0.15f, kLid = 0.045f, kRibbon = 0.036f;
+    // About the size of a sitting pet, so that it reads from where the player stands.
+    constexpr float kSide = 0.27f, kHeight = 0.2f, kLid = 0.055f, kRibbon = 0.045f;
     const glm::vec4 paper = Hex("#E94B6A"), lid = Hex("#F06A85"), ribbon = Hex("#FFD54F"), bow = Hex("#FFC107");
 
     GameObject& root = e.CreateGameObject("PresentBox");
@@ -38,14 +39,14 @@ GameObject& BuildPresentBox(Engine& e) {
     }
     // The bow: two loops leaning out, two tails and a knot.
     const float top = kHeight + kLid - 0.004f;
-    AddMesh(body, "loopL", Torus(0.028f, 0.009f, 18, 8, bow), {-0.026f, top + 0.022f, 0}, {0, 0, 70});
-    AddMesh(body, "loopR", Torus(0.028f, 0.009f, 18, 8, bow), {0.026f, top + 0.022f, 0}, {0, 0, -70});
+    AddMesh(body, "loopL", Torus(0.036f, 0.012f, 18, 8, bow), {-0.034f, top + 0.028f, 0}, {0, 0, 70});
+    AddMesh(body, "loopR", Torus(0.036f, 0.012f, 18, 8, bow), {0.034f, top + 0.028f, 0}, {0, 0, -70});
     AddMesh(body, "tailL", Box({0.014f, 0.004f, 0.05f}, bow), {-0.012f, top + 0.002f, 0.03f}, {0, 25, 0});
     AddMesh(body, "tailR", Box({0.014f, 0.004f, 0.05f}, bow), {0.012f, top + 0.002f, 0.03f}, {0, -25, 0});
-    AddMesh(body, "knot", Sphere(0.014f, 12, 8, ribbon), {0, top + 0.012f, 0});
+    AddMesh(body, "knot", Sphere(0.018f, 12, 8, ribbon), {0, top + 0.015f, 0});
 
     GameObject& sparkle = AddEmpty(root, "sparkle", {0, top + 0.11f, 0});
-    AddMesh(sparkle, "star", Extrusion(models::StarOutline(4, 0.03f, 0.009f), 0.006f, Hex("#FFF59D")), {0, 0, 0},
+    AddMesh(sparkle, "star", Extrusion(models::StarOutline(4, 0.045f, 0.013f), 0.008f, Hex("#FFF59D")), {0, 0, 0},
             {0, 0, 0}, false);
 
     auto& motion = root.AddComponent<PresentBox>();

@@ -35,6 +35,26 @@ TextureRef ReadPicture(const std::filesystem::path& path) {
     return std::make_shared<Texture>(w, h, std::move(rgba));
 }
 
+// A link has no spaces to wrap at: it is broken after its slashes, question marks and ampersands
+// so that no line is longer than `perLine` characters where that can be helped.
+std::string BreakLink(const std::string& url, size_t perLine) {
+    std::string out, line, piece;
+    auto flush = [&] {
+        if (!line.empty() && line.size() + piece.size() > perLine) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += piece;
+        piece.clear();
+    };
+    for (char c : url) {
+        piece += c;
+        if (c == '/' || c == '?' || c == '&' || c == '=') flush();
+    }
+    flush();
+    return out + line;
+}
+
 struct SheetState {
     WeakRef<GameObject> root;
 };
@@ -131,8 +151,9 @@ bool ShareSheet::Open(Engine& engine, const ShareRequest& request) {
                              RectLayout::At({0.0f, 0.0f}, {width, 34}, {right, 196}), 22,
                              Color{0.4f, 0.4f, 0.45f, 1.0f});
     linkTitle.alignment = {0.0f, 0.5f};
-    Label& link = label(card, "shareLinkTxt", request.url, RectLayout::At({0.0f, 0.0f}, {width, 96}, {right, 232}),
+    Label& link = label(card, "shareLinkTxt", request.url, RectLayout::At({0.0f, 0.0f}, {width, 120}, {right, 232}),
                         22, Color{0.10f, 0.40f, 0.80f, 1.0f});
+    link.text = BreakLink(request.url, picture ? 30 : 70);
     link.alignment = {0.0f, 0.0f};
 
     auto button = [&](const char* name, const std::string& text, RectLayout rect, Color color,

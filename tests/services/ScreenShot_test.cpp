@@ -16,6 +16,12 @@ class ShareTest : public PlayScreenFixture {
 protected:
     void Seed() override { Store().SetInt(SaveKey::showedControls, 1); }
     bool SheetOpen() { return platform::ShareSheet::IsOpen(Host().engine()); }
+    // The link as the sheet shows it, without the breaks it takes to fit.
+    std::string Link() {
+        std::string t = TextOf("shareLinkTxt");
+        std::erase(t, '\n');
+        return t;
+    }
     bool Logged(const std::string& kind, const std::string& part) {
         for (auto& e : platform::EventLog::Drain())
             if (e.kind == kind && e.name.find(part) != std::string::npos) return true;
@@ -37,7 +43,7 @@ TEST_F(ShareTest, TheScreenshotButtonSharesAPictureOfTheScreen) {
     ASSERT_TRUE(std::filesystem::exists(file));
     ASSERT_TRUE(SheetOpen());
     EXPECT_NE(Shown("sharePicture"), nullptr);
-    EXPECT_EQ(TextOf("shareLinkTxt"), TransMethod::GetShareURL());
+    EXPECT_EQ(Link(), TransMethod::GetShareURL());
     EXPECT_EQ(TextOf("shareFileTxt"), "purrloft.png");
     EXPECT_TRUE(Logged("analytics", "ScreenShot"));
     Click("shareFolderBtn");
@@ -64,7 +70,7 @@ TEST_F(ShareTest, TheMenusShareButtonSharesTheStoreLink) {
     Click("MenuBtn");
     Click("ShareButton");
     ASSERT_TRUE(SheetOpen());
-    EXPECT_EQ(TextOf("shareLinkTxt"), TransMethod::GetShareURL());
+    EXPECT_EQ(Link(), TransMethod::GetShareURL());
     EXPECT_EQ(Shown("sharePicture"), nullptr);
     EXPECT_EQ(Shown("shareFolderBtn"), nullptr);
     EXPECT_TRUE(Logged("analytics", "ShareBtn"));
