@@ -19,6 +19,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "play/AssetContainer_Play.h"
 #include "play/CatCamParent.h"
@@ -413,17 +414,22 @@ void ActionController::DropIndiAction() {
 
 // --- form changes ---
 
-bool ActionController::FurHidden() const {
-    if (!catBody) return false;
-    for (auto* r : catBody->smr)
-        if (r && !r->Enabled()) return true;
-    return false;
-}
+bool ActionController::FurHidden() const { return !hiddenParts_.empty(); }
 
 void ActionController::SetFurShown(bool shown) {
-    if (!catBody) return;
-    for (auto* r : catBody->smr)
-        if (r) r->SetEnabled(shown);
+    if (shown) {
+        for (auto& r : hiddenParts_)
+            if (platform::MeshRenderer* part = r.Get()) part->shadowsOnly = false;
+        hiddenParts_.clear();
+        return;
+    }
+    if (!catSetter || !catSetter->body) return;
+    // Fur, eyes, collar and wear all go from sight; the shadow still walks the floor.
+    for (platform::MeshRenderer* r : catSetter->body->GetComponentsInChildren<platform::MeshRenderer>(true)) {
+        if (r->shadowsOnly || (exclamation && r->transform().IsChildOf(exclamation->transform()))) continue;
+        r->shadowsOnly = true;
+        hiddenParts_.emplace_back(r);
+    }
 }
 
 void ActionController::RestoreForm() {
