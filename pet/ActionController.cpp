@@ -15,6 +15,7 @@
 #include "pet/CatSetter_Play.h"
 #include "pet/Food.h"
 #include "pet/IndiAction.h"
+#include "platform/diag/EventLog.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -257,6 +258,8 @@ void ActionController::ExeAction(int id, bool isAuto) {
     currentId = id;
     duration = 10.0f;
     if (catCtrl_AI) catCtrl_AI->elapsedTime = 0;
+    // Every start shows in the sim's log, also of the tricks that are over within the frame.
+    platform::EventLog::Record("trick", std::to_string(CatIndex()) + ":" + std::to_string(id));
     auto startBehaviour = [this](std::unique_ptr<IndiAction> b, bool walks) {
         indiAction = std::move(b);
         indiAction->actionCtrl = this;
