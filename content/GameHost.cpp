@@ -7,6 +7,7 @@
 #include "content/Services.h"
 #include "content/sounds/Sounds.h"
 #include "content/items/Items.h"
+#include "content/models/ItemPictures.h"
 #include "content/pets/PetBodies.h"
 #include "content/stage/Stage.h"
 #include "core/ProcessState.h"
@@ -37,6 +38,7 @@ GameHost::GameHost(platform::Clock& clock, GameOptions options)
     RegisterItemRecords();
     RegisterPetContent();
     stage::RegisterStageTemplates();
+    models::RegisterItemPictures();
 
     std::uint64_t seed = options.seed;
     if (seed == 0) seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -44,6 +44,9 @@ class ActionControllerTest : public testing::PlayPetsFixture {
     void BeforePlay() override {
         Store().SetInt(SaveKey::location, location);
         if (roomFurniture) {
+            // Bought first: the stage leaves out pieces the player does not own.
+            SaveMethod::Save_HaveFixed(4);
+            SaveMethod::Save_HaveUnfixed(3);
             SaveMethod::Save_FixedSlot(5, {4, 0});  // a round rug
             SaveMethod::Save_FixedSlot(8, {2, 0});  // a scratch pole
             Store().Save(SaveMethod::GetAssignFileName(), SaveKey::unfixed, std::vector<int>{0, 3});
