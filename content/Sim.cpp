@@ -76,6 +76,7 @@ void Sim::WithStorage(Fn&& fn) {
         return;
     }
     if (!options_.dataFolder.empty()) Device::SetDataFolderOverride(options_.dataFolder);
+    const auto lock = LockDataFolder(Device::DataFolder());
     Storage storage(Device::DataFolder() / GameHost::kDatabaseName);
     fn(storage);
     storage.Flush();
@@ -391,7 +392,11 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
         if (!ConfigureLocalAds(host_->engine(), arg, &why)) return errors << "ads: " << why << "\n", false;
         adChanges_.push_back(arg);
     } else if (verb == "dump") {
-        out << Dump(arg.is_string() ? arg.get<std::string>() : std::string()).dump() << "\n" << std::flush;
+        // A stored string need not be valid UTF-8 (an old save, a damaged disk): shown with U+FFFD.
+        out << Dump(arg.is_string() ? arg.get<std::string>() : std::string())
+                   .dump(-1, ' ', false, json::error_handler_t::replace)
+            << "\n"
+            << std::flush;
     } else if (verb == "shot") {
         if (!arg.is_string()) return errors << "shot takes a PNG path\n", false;
         if (!needHost()) return false;

@@ -74,7 +74,8 @@ DispCatBody& AddStand(Engine& e) {
 GameObject& RightCard(Engine& e, GameObject& parent, const std::string& name) {
     GameObject& card = Node(e, parent, name);
     auto& p = card.AddComponent<Panel>();
-    p.rect = RectLayout::At({1.0f, 0.0f}, {748, 680}, {-16, 20});
+    // Below the advert banner that the top right corner may show.
+    p.rect = RectLayout::At({1.0f, 0.0f}, {748, 628}, {-16, 76});
     p.color = kPanelBack;
     return card;
 }
@@ -84,7 +85,7 @@ ScrollList& AddGrid(Engine& e, GameObject& card, const std::string& name, glm::v
     GameObject& o = Node(e, card, name);
     auto& list = o.AddComponent<ScrollList>();
     list.layout = ListLayout::Grid;
-    list.rect = RectLayout::At({0.5f, 0.0f}, {724, 566}, {0, 102});
+    list.rect = RectLayout::At({0.5f, 0.0f}, {724, 516}, {0, 100});
     list.cellSize = cell;
     list.spacing = 12;
     list.padding = 12;
@@ -342,9 +343,9 @@ void BuildEdit(Engine& e) {
     GameObject& change = Node(e, safe, "changeBtnHolder");
     ui.changeBtn = &change;
     Btn(e, change, "changeBtn", L::DynamicLocalize("⇄ Next pet", "⇄ 次のペット", "⇄ Otra mascota", "⇄ Другой"),
-        RectLayout::At({0.0f, 0.0f}, {290, 80}, {24, 126}), ui_colors::kTeal, [&ui] { ui.ChangeBtn(); })
-        .fontSize = 30;
-    ui.catIndexTxt = &Text(e, change, "catIndexTxt", "", RectLayout::At({0.0f, 0.0f}, {150, 80}, {330, 126}), 40);
+        RectLayout::At({0.0f, 0.0f}, {340, 80}, {24, 126}), ui_colors::kTeal, [&ui] { ui.ChangeBtn(); })
+        .fontSize = 28;
+    ui.catIndexTxt = &Text(e, change, "catIndexTxt", "", RectLayout::At({0.0f, 0.0f}, {130, 80}, {370, 126}), 40);
     ui.catIndexTxt->bold = true;
 
     GameObject& card = RightCard(e, safe, "listCard");
