@@ -756,7 +756,7 @@ void Renderer::Impl::DrawCamera(Engine& engine, Camera& camera, const RenderSett
     // --- opaque ---
     std::vector<MeshRenderer*> opaque, seeThrough;
     for (MeshRenderer* r : world.renderers) {
-        if (!r->mesh || !r->material || !r->IsActiveAndEnabled()) continue;
+        if (!r->mesh || !r->material || !r->IsActiveAndEnabled() || r->shadowsOnly) continue;
         if (!Finite(r->transform().LocalToWorld())) {
             ++stats.nonFinite;  // a NaN place would smear over the whole picture
             continue;
