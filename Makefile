@@ -12,8 +12,9 @@ build: deps
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# The window, with a local room service for the online room when none is running.
 play: build
-	./build/$(PRESET)/app/purrloft/purrloft
+	@bash scripts/play.sh ./build/$(PRESET)
 
 test: deps
 	cmake --preset $(TEST_PRESET)

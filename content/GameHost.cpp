@@ -11,6 +11,7 @@
 #include "content/stage/Stage.h"
 #include "core/ProcessState.h"
 #include "core/TransData.h"
+#include "online/OnlineService.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -71,6 +72,8 @@ void GameHost::Frame(float dt, double clockSeconds) {
         manual_->SetUtcNow(platform::DateTime{manual_->UtcNow().ticks + static_cast<std::int64_t>(whole),
                                               platform::DateTimeKind::Utc});
     }
+    // What the room service sent arrives between frames.
+    OnlineService::Pump();
     engine_->Step(dt);
     if (afterFrame) afterFrame();
 }

@@ -6,6 +6,7 @@
 #include "content/Services.h"
 #include "content/pets/PetScenes.h"
 #include "content/scenes/MakingScene.h"
+#include "content/scenes/OnlineScene.h"
 #include "content/scenes/MissionScene.h"
 #include "content/scenes/PlayScene.h"
 #include "core/LoadingPanel.h"
@@ -121,8 +122,8 @@ void RegisterScenes(SceneManager& scenes) {
     scenes.Register(TransData::makingScene, scenes::BuildMaking);
     scenes.Register(TransData::playScene, scenes::BuildPlayScene);
     scenes.Register(TransData::missionScene, scenes::BuildMissionScene);
-    for (const std::string* name : {&TransData::buyScene, &TransData::editScene, &TransData::locationEditScene,
-                                    &TransData::onlineScene}) {
+    scenes.Register(TransData::onlineScene, scenes::BuildOnline);
+    for (const std::string* name : {&TransData::buyScene, &TransData::editScene, &TransData::locationEditScene}) {
         const std::string sceneName = *name;
         scenes.Register(sceneName, [sceneName](Engine& e) { BuildPlaceholder(e, sceneName); });
     }

@@ -4,6 +4,9 @@
 
 #include <glm/glm.hpp>
 
+#include <chrono>
+#include <thread>
+
 #include "core/DialogCommon.h"
 #include "pet/ActionController.h"
 #include "pet/CatAI_Stroll.h"
@@ -21,7 +24,9 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
+#include "online/OnlineService.h"
 #include "play/AssetContainer_Play.h"
+#include "storage/SaveKey.h"
 
 namespace purr {
 
@@ -125,6 +130,27 @@ std::optional<StoredValue> StoredValueFromJson(const json& j) {
 
 static json Vec3(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
 
+// The connection to the room service and the room as this client sees it.
+static json OnlineDump() {
+    const NetClient& c = OnlineService::Client();
+    static const char* const kStates[] = {"Disconnected", "Connecting", "Authenticating", "Ready",
+                                          "Joining",      "InRoom",     "Disconnecting"};
+    json players = json::array();
+    for (const auto& [actor, p] : c.Players()) {
+        json props = json::object();
+        if (auto v = NetGet<NetIntArray>(p.props, "P")) props["P"] = *v;
+        if (auto v = NetGet<std::string>(p.props, "N")) props["N"] = *v;
+        if (auto v = NetGet<std::int32_t>(p.props, "H")) props["H"] = *v;
+        players.push_back({{"actor", actor}, {"userId", p.userId}, {"name", p.nickname}, {"props", props}});
+    }
+    return {{"state", kStates[static_cast<int>(c.GetState())]},
+            {"region", c.Region()},
+            {"room", c.RoomName()},
+            {"actor", c.LocalActor()},
+            {"master", c.MasterActor()},
+            {"players", players}};
+}
+
 json Sim::Dump(const std::string& label) {
     json d;
     d["label"] = label;
@@ -132,7 +158,7 @@ json Sim::Dump(const std::string& label) {
     d["time"] = clock_.UtcNow().ToIso8601();
     json prefs = json::object(), files = json::object();
     WithStorage([&](Storage& s) {
-        for (auto& [k, v] : s.AllPrefs()) prefs[k] = ToJson(v);
+        for (auto& [k, v] : s.AllPrefs()) prefs[k] = k == SaveKey::playerSecret ? json("(hidden)") : ToJson(v);
         for (auto& f : s.AllFiles()) {
             json keys = json::object();
             for (auto& [k, v] : s.AllKeys(f)) keys[k] = ToJson(v);
@@ -151,6 +177,7 @@ json Sim::Dump(const std::string& label) {
     }
     d["ui"] = ui;
     d["objects"] = objects;
+    d["online"] = OnlineDump();
     d["player"] = nullptr;
     if (host_)
         if (auto* assets = host_->engine().FindObjectOfType<AssetContainer_Play>(); assets && assets->player) {
@@ -253,6 +280,18 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
         if (!arg.is_number() || arg.get<double>() < 0) return errors << "run takes seconds >= 0\n", false;
         if (!needHost()) return false;
         host_->Run(arg.get<double>());
+    } else if (verb == "realtime") {
+        // Frames paced by the wall clock, so that a room service on the other side has time to answer.
+        if (!arg.is_number() || arg.get<double>() < 0) return errors << "realtime takes seconds >= 0\n", false;
+        if (!needHost()) return false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(arg.get<double>());
+        while (std::chrono::steady_clock::now() < end) {
+            host_->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    } else if (verb == "offline") {
+        if (!arg.is_boolean()) return errors << "offline takes true or false\n", false;
+        Device::SetReachabilityOverride(arg.get<bool>() ? std::optional<bool>(false) : std::nullopt);
     } else if (verb == "sleep") {
         if (!arg.is_number() || arg.get<double>() < 0) return errors << "sleep takes seconds >= 0\n", false;
         clock_.Advance(arg.get<double>());

@@ -23,8 +23,14 @@ void Detector::FindSelfHead() {
         if (setter->catBody) selfHeadCol = setter->catBody->headCol;
 }
 
+namespace {
+constexpr std::string_view kWatched[] = {"Head", "Drone", "Roomba", "Ball"};
+}
+
+std::vector<std::string> Detector::WatchedTags() { return {std::begin(kWatched), std::end(kWatched)}; }
+
 bool Detector::IsWatchedTag(std::string_view tag) {
-    return tag == "Head" || tag == "Drone" || tag == "Roomba" || tag == "Ball";
+    return std::find(std::begin(kWatched), std::end(kWatched), tag) != std::end(kWatched);
 }
 
 bool Detector::IsSelfHead(const platform::GameObject& target) const {

@@ -2,6 +2,7 @@
 // newest last. Lives on the holder's vision trigger; the head turning reads it.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,8 @@ class Detector : public platform::Component {
     bool IsSelfHead(const platform::GameObject& target) const;
 
     static bool IsWatchedTag(std::string_view tag);
+    // The same, for the sight's contact tags.
+    static std::vector<std::string> WatchedTags();
 
   protected:
     void Start() override;

@@ -142,6 +142,17 @@ int SkipDieFaces(int level) {
     return 0;
 }
 
+// Whether `steps` steps take at least `highest` of them in all but one case in 10^300 (Hoeffding's
+// bound on the skips), so that the gauges end at 0 whatever the die says: after a long absence a
+// grown-up pet then needs no draw at all.
+bool RunsOutForSure(std::int64_t steps, std::int64_t highest, int level) {
+    const int faces = SkipDieFaces(level);
+    if (faces == 0) return steps >= highest;
+    const double n = static_cast<double>(steps);
+    const double margin = n * (1.0 - 1.0 / faces) - static_cast<double>(highest);
+    return margin > 0 && margin * margin >= 350.0 * n;
+}
+
 int ClampToInt(std::int64_t v) {
     return static_cast<int>(
         std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -167,7 +178,8 @@ void TimeManager::DecreParamByLevel(CatParameter& cp, std::int64_t steps) {
     // one limits how many steps count; the draws for steps after that would change nothing.
     const std::int64_t highest = std::max(cp.stomachLevel, cp.emotionLevel);
     if (steps <= 0 || highest <= 0) return;
-    const std::int64_t taken = std::min(CountDecaySteps(steps, cp.level), highest);
+    const std::int64_t taken =
+        RunsOutForSure(steps, highest, cp.level) ? highest : std::min(CountDecaySteps(steps, cp.level), highest);
     cp.stomachLevel = ClampToInt(cp.stomachLevel - taken);
     cp.emotionLevel = ClampToInt(cp.emotionLevel - taken);
 }
@@ -213,6 +225,9 @@ void TimeManager::Update() {
 
     for (const auto& cp : catParams)
         if (cp) DecreParamByLevel(*cp, steps);
+    // Every pet's gauges and the stamp land in one commit: one sync of the disk a minute, not
+    // two per pet, and a crash leaves either the old minute or the new one.
+    platform::SaveBatch batch;
     for (const auto& ref : catParams) {
         CatParameter* cp = ref.Get();
         if (!cp) continue;

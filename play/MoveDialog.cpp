@@ -1,6 +1,7 @@
 #include "play/MoveDialog.h"
 
-#include "core/LocalizeGeneral.h"
+#include "online/Connect.h"
+#include "platform/device/Device.h"
 #include "core/TransMethod.h"
 #include "platform/storage/Stores.h"
 #include "play/PlayToast.h"
@@ -31,13 +32,11 @@ void MoveDialog::SwitchLocation() {
 }
 
 void MoveDialog::OnlineBtn() {
-    // The online room is not open yet, so every try meets the no-network answer.
-    if (!uiInPlay) return;
-    uiInPlay->ShowToast(PlayToast::Type::Black,
-                        LocalizeGeneral::DynamicLocalize(
-                            "Unable to connect to the internet.", "インターネットに接続できません。",
-                            "No se puede conectar a internet.", "Не удаётся подключиться к интернету."),
-                        3.0f);
+    if (!platform::Device::IsInternetReachable()) {
+        if (failToConnect) failToConnect->ShowMessage(FailToConnect::Cause::Network);
+        return;
+    }
+    if (connect) connect->StartConnect();
 }
 
 }  // namespace purr

@@ -8,6 +8,8 @@
 namespace purr {
 
 class UIinPlay;
+class Connect;
+class FailToConnect;
 
 class MoveDialog : public DialogCommon {
   public:
@@ -15,6 +17,8 @@ class MoveDialog : public DialogCommon {
     platform::GameObject* toYardBtn = nullptr;
     platform::Label* regionTxt = nullptr;  // on the region button
     UIinPlay* uiInPlay = nullptr;
+    Connect* connect = nullptr;
+    FailToConnect* failToConnect = nullptr;
     float lagToChangeLocation = 0.6f;  // lets the door sound play over the cover before the load
     bool hereIsYard = true;
 

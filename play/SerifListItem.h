@@ -25,7 +25,7 @@ class SerifListItem : public ListItem {
     SerifManageDialog* serifManageDialog = nullptr;
     platform::GameObject* uis_normal = nullptr;
     platform::GameObject* uis_edit = nullptr;
-    // The row's buttons, named after their handler and the row's id once the row is set up.
+    // The row's buttons and field, named after their handler and the row's id once it is set up.
     std::vector<platform::GameObject*> buttons;
     platform::Color color_editing{1.0f, 0.93f, 0.70f, 1.0f};
     platform::Color color_normal{1.0f, 1.0f, 1.0f, 1.0f};

@@ -26,6 +26,8 @@ struct SaveKey {
     inline static const std::string lockedCatIndex = "CAT_INDEX_LOCKED";
     inline static const std::string coin = "COIN";
     inline static const std::string playerID = "PLAYER_ID";
+    // The device's own secret that binds PLAYER_ID to this device at the room service.
+    inline static const std::string playerSecret = "PLAYER_SECRET";
     inline static const std::string heart = "HEART";
 
     // --- game-wide files and their keys ---

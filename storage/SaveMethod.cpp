@@ -56,6 +56,21 @@ void SaveMethod::GeneratePlayerID() {
     S().SetString(SaveKey::playerID, std::string(hex, 32));
 }
 
+std::string SaveMethod::GetPlayerSecret() {
+    std::string secret = S().GetString(SaveKey::playerSecret, "");
+    if (secret.size() == 64) return secret;
+    std::string hex;
+    for (int round = 0; round < 2; ++round)
+        for (unsigned char c : SecureRandomBytes()) {
+            char two[3];
+            std::snprintf(two, sizeof two, "%02x", c);
+            hex += two;
+        }
+    S().SetString(SaveKey::playerSecret, hex);
+    S().Flush();
+    return hex;
+}
+
 std::vector<std::string> SaveMethod::GetMutedPlayers() {
     return S().LoadStringList(SaveKey::general, SaveKey::mutedPlayers, {});
 }

@@ -22,6 +22,8 @@ struct SaveMethod {
 
     static std::string GetPlayerID();
     static void GeneratePlayerID();
+    // Made on first use and kept; never shown or sent anywhere but to the room service.
+    static std::string GetPlayerSecret();
     static std::vector<std::string> GetMutedPlayers();
     static void SaveMutedPlayers(const std::vector<std::string>& list);
     static int GetHeart();

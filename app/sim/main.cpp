@@ -2,21 +2,24 @@
 //   purrloft-sim --data DIR [--lang en|ja|es|ru|uk] [--now 2026-12-22T09:00:00Z] [--tz +09:00] [--seed N] [--draw] SCRIPT.json
 // SCRIPT.json may be "-" for standard input. Each dump step prints one JSON line.
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
 #include "content/Sim.h"
+#include "online/OnlineService.h"
 
 namespace {
 
 int Usage(const std::string& why) {
     std::cerr << "purrloft-sim: " << why << "\n"
               << "usage: purrloft-sim --data DIR [--lang en|ja|es|ru|uk] [--now ISO-8601] [--tz +HH:MM] [--seed N] [--draw] "
-                 "[--draw-scale K] SCRIPT.json\n"
+                 "[--draw-scale K] [--server HOST:PORT] SCRIPT.json\n"
               << "  --draw          draw every frame offscreen and stop on a GL error or a shape that is not a number\n"
-              << "  --draw-scale K  size of those pictures against the screen's (0.25 when not given)\n";
+              << "  --draw-scale K  size of those pictures against the screen's (0.25 when not given)\n"
+              << "  --server        every online region on this room service (purrloft-roomd)\n";
     return 2;
 }
 
@@ -62,6 +65,10 @@ int main(int argc, char** argv) {
             if (!v) return Usage("--seed needs a number");
             options.seed = std::strtoull(v, &end, 10);
             if (!end || *end) return Usage("--seed needs a number");
+        } else if (a == "--server") {
+            const char* v = value();
+            if (!v || !std::strchr(v, ':')) return Usage("--server needs HOST:PORT");
+            purr::OnlineService::SetEveryRegion(v);
         } else if (a == "--draw") {
             options.drawEveryFrame = true;
         } else if (a == "--draw-scale") {

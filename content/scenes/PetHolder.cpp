@@ -71,6 +71,8 @@ void BuildHolder(GameObject& h) {
     // Wide enough to catch a ball thrown over the pet's head or landing a pace or two ahead.
     sight.SetRadius(1.0f);
     sight.SetTrigger(true);
+    // It looks for a few kinds of thing only; the ground, fences and bodies it sweeps over make no pairs.
+    sight.SetContactTags(Detector::WatchedTags());
     vision.transform().SetLocalPosition({0, 0.3f, 0.7f});
     auto& detector = vision.AddComponent<Detector>();
     detector.catCtrl_AI = &ctrl;

@@ -31,6 +31,7 @@
 #include "play/MissionButton.h"
 #include "play/MissionDialog.h"
 #include "play/MoreAppsDialog.h"
+#include "online/Connect.h"
 #include "play/MoveDialog.h"
 #include "play/OnlineSwitch.h"
 #include "play/PlayToast.h"
@@ -355,6 +356,33 @@ void BuildHelpAndControls(Engine& e, GameObject& safe, GameObject& layer, UIinPl
                                  .gameObject();
 }
 
+// The way into the online room: the connection, its failure toasts and the cover while it works.
+void BuildOnlineEntry(Engine& e, GameObject& layer, UIinPlay& ui, MoveDialog& move) {
+    GameObject& holder = Node(e, layer, "Connect");
+    auto& connect = holder.AddComponent<Connect>();
+    auto& fail = holder.AddComponent<FailToConnect>();
+    fail.uiInPlay = &ui;
+    connect.failToConnect = &fail;
+    move.connect = &connect;
+    move.failToConnect = &fail;
+
+    GameObject& panel = Node(e, layer, "connectingPanel");
+    auto& cover = panel.AddComponent<Image>();
+    cover.rect = RectLayout::Fill();
+    cover.color = Color{0.0f, 0.0f, 0.0f, 0.55f};
+    Text(e, panel, "connectingTxt",
+         L::DynamicLocalize("Connecting...", "接続中...", "Conectando...", "Подключение..."),
+         RectLayout::At({0.5f, 0.5f}, {800, 70}, {0, -40}), 40)
+        .color = ui_colors::kWhite;
+    GameObject& bar = Node(e, panel, "connectingSlider");
+    auto& slider = bar.AddComponent<Slider>();
+    slider.rect = RectLayout::At({0.5f, 0.5f}, {560, 24}, {0, 40});
+    slider.interactable = false;
+    panel.AddComponent<ConnectingPanel>().slider = &slider;
+    panel.SetActive(false);
+    connect.connectingPanel = &panel;
+}
+
 void BuildMoveAndRegion(Engine& e, GameObject& layer, UIinPlay& ui) {
     auto [move, card] =
         MakeDialog<MoveDialog>(e, layer, ui, "moveDialog", {720, 470},
@@ -371,6 +399,7 @@ void BuildMoveAndRegion(Engine& e, GameObject& layer, UIinPlay& ui) {
                            RectLayout::At({0.5f, 0.0f}, {300, 120}, {-160, 120}),
                            Color{0.48f, 0.78f, 0.42f, 1.0f}, [move] { move->SwitchLocation(); })
                            .gameObject();
+    BuildOnlineEntry(e, layer, ui, *move);
     Btn(e, *card, "OnlineBtn", "☺ " + L::DynamicLocalize("Online", "オンライン", "En línea", "Онлайн"),
         RectLayout::At({0.5f, 0.0f}, {300, 120}, {160, 120}), kSky, [move] { move->OnlineBtn(); });
     Text(e, *card, "regionTitleTxt",

@@ -306,6 +306,7 @@ void SerifRowTemplate(GameObject& row) {
     field.characterLimit = SerifManageDialog::SERIF_LIMIT;
     field.fontSize = 28;
     item.inputField = &field;
+    item.buttons.push_back(&field.gameObject());  // "inputField_<id>", apart from the dialog's own field
     button(edit, "DoneBtn", "✓", -112, ui_colors::kTeal, &SerifListItem::DoneBtn);
     button(edit, "CancelBtn", "↩", -14, kGrey, &SerifListItem::CancelBtn);
     edit.SetActive(false);

@@ -447,6 +447,12 @@ void BuildItem(GameObject& root, const PlaceItemEntry& entry, const ItemShape& s
     }
     if (!shape.content.empty())
         if (Transform* part = body.transform().Find(shape.content)) item->content = &part->Owner();
+    if (entry.tag == "ScratchPole" && item->content) {
+        // What a pet scratches is the sisal rope: an empty as wide as it (its x scale), so the
+        // scratcher stands back by the rope's half width whatever the pole's model.
+        const float rope = entry.name == "CatTower" ? 0.12f : 0.11f;
+        item->content = &AddEmpty(*item->content, "ScratchSurface", {0, 0.2f, 0}, {}, {rope, 0.4f, rope});
+    }
     if (!item->content) item->content = &root;
 }
 

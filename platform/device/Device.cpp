@@ -71,9 +71,17 @@ std::string Device::DeviceModel() {
     return "unknown";
 }
 
+namespace {
+std::optional<bool> g_reachable;
+}  // namespace
+
+bool Device::IsInternetReachable() { return g_reachable.value_or(true); }
+void Device::SetReachabilityOverride(std::optional<bool> reachable) { g_reachable = reachable; }
+
 void Device::ResetOverrides() {
     g_language.reset();
     g_dataFolder.reset();
+    g_reachable.reset();
 }
 
 }  // namespace purr::platform

@@ -25,6 +25,11 @@ struct Device {
     static std::string PlatformName();  // "Linux", ...
     static std::string DeviceModel();
 
+    // Whether any network is there to try the online room with; a desktop says yes unless told
+    // otherwise (the sim's "offline" step stands for a phone without a network).
+    static bool IsInternetReachable();
+    static void SetReachabilityOverride(std::optional<bool> reachable);
+
     // Back to what the operating system says (tests).
     static void ResetOverrides();
 };

@@ -46,6 +46,22 @@ void Collider::SetTrigger(bool trigger) {
     }
 }
 
+void Collider::SetContactTags(std::vector<std::string> tags) {
+    if (tags == contactTags_) return;
+    PhysicsWorldImpl* w = world_ ? &world_->Impl() : nullptr;
+    if (w && contactTags_.empty() != tags.empty()) w->filteredColliders += tags.empty() ? -1 : 1;
+    contactTags_ = std::move(tags);
+    if (w && state_) {
+        state_->objectDirty = true;  // back into the broadphase, where pairs are made afresh
+        w->membershipDirty = true;
+    }
+}
+
+bool Collider::AcceptsContactWith(const GameObject& other) const {
+    return contactTags_.empty() ||
+           std::find(contactTags_.begin(), contactTags_.end(), other.Tag()) != contactTags_.end();
+}
+
 void Collider::SetCenter(const glm::vec3& center) {
     center_ = center;
 }

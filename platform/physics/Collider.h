@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -43,6 +44,12 @@ class Collider : public Component {
     void SetTrigger(bool trigger);
     const glm::vec3& Center() const { return center_; }
     void SetCenter(const glm::vec3& center);
+    // Pairs only with colliders whose object carries one of `tags` (every collider when empty), so
+    // that a wide sensor costs nothing for the scenery it sweeps over; nothing on either side hears
+    // of the others. A change of an object's tag is taken up at the next physics step.
+    void SetContactTags(std::vector<std::string> tags);
+    const std::vector<std::string>& ContactTags() const { return contactTags_; }
+    bool AcceptsContactWith(const GameObject& other) const;
     // The rigidbody this collider moves with (its own object's or an ancestor's), if any.
     Rigidbody* AttachedRigidbody() const;
 
@@ -67,6 +74,7 @@ class Collider : public Component {
     Kind kind_;
     bool trigger_ = false;
     glm::vec3 center_{0.0f};
+    std::vector<std::string> contactTags_;
     PhysicsWorld* world_ = nullptr;
     ColliderState* state_ = nullptr;  // owned by the world while registered
 };

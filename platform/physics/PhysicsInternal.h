@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,7 @@ struct ColliderState {
     ObjectRef ref;
     bool inWorld = false;
     bool moving = false;  // moved by its transform at the last sync
+    std::string placedTag;  // its object's tag when it went into the broadphase (contact tags)
     Pose pose;
     bool poseValid = false;
 };
@@ -111,6 +113,12 @@ struct ContactEvent {
     Collision forA, forB;
 };
 
+// Keeps the broadphase from making pairs that a collider's contact tags turn down.
+struct PairFilter final : btOverlapFilterCallback {
+    const struct PhysicsWorldImpl* world = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
 struct PhysicsWorldImpl {
     PhysicsWorldImpl(Engine& engine, PhysicsWorld& owner);
     ~PhysicsWorldImpl();
@@ -145,6 +153,8 @@ struct PhysicsWorldImpl {
     std::vector<std::unique_ptr<BodyState>> bodies;
     std::map<std::pair<std::uint64_t, std::uint64_t>, Contact> contacts;
     std::uint64_t nextSeq = 1;
+    int filteredColliders = 0;  // registered colliders with contact tags
+    PairFilter pairFilter;
     std::uint64_t stepCount = 0;
     bool membershipDirty = false;
 

@@ -119,6 +119,36 @@ PhysicsWorldImpl::PhysicsWorldImpl(Engine& e, PhysicsWorld& o)
     // Scenery is asleep and moved by hand (with its bounds updated then), so only awake
     // objects need their bounds recomputed every step.
     world.setForceUpdateAllAabbs(false);
+    pairFilter.world = this;
+    world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+}
+
+namespace {
+// Whether the colliders of `self` let `other` pair with them; a body lets every pair through here
+// (its members' tags turn down the contacts, not the collision).
+bool LetsPair(const btCollisionObject& self, const btCollisionObject& other) {
+    const auto* ref = static_cast<const ObjectRef*>(self.getUserPointer());
+    if (!ref || !ref->collider || ref->collider->collider->ContactTags().empty()) return true;
+    const Collider& c = *ref->collider->collider;
+    const auto* otherRef = static_cast<const ObjectRef*>(other.getUserPointer());
+    if (!otherRef) return true;
+    if (otherRef->collider) return c.AcceptsContactWith(otherRef->collider->collider->gameObject());
+    if (!otherRef->body) return true;
+    for (const ColliderState* m : otherRef->body->members)
+        if (c.AcceptsContactWith(m->collider->gameObject())) return true;
+    return false;
+}
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    // Bullet's own test of groups and masks first.
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+    if (world->filteredColliders == 0) return true;
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    return !o0 || !o1 || (LetsPair(*o0, *o1) && LetsPair(*o1, *o0));
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -144,6 +174,7 @@ void PhysicsWorldImpl::AddCollider(Collider& c) {
     c.state_ = st.get();
     colliders.push_back(std::move(st));
     membershipDirty = true;
+    if (!c.ContactTags().empty()) ++filteredColliders;
 }
 
 void PhysicsWorldImpl::RemoveCollider(Collider& c) {
@@ -156,6 +187,7 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c) {
         st->body->dirty = true;
     }
     RemoveStandalone(*st);
+    if (!c.ContactTags().empty()) --filteredColliders;
 
     // End its contacts; tell the other sides once the records are gone.
     std::vector<Contact> ended;
@@ -403,6 +435,7 @@ void PhysicsWorldImpl::PlaceStandalone(ColliderState& st) {
         group = kGroupStatic;
         mask = kMaskPassive;
     }
+    st.placedTag = c.gameObject().Tag();
     st.pose = StandalonePose(st);
     st.poseValid = true;
     o.setWorldTransform(ToBt(st.pose));
@@ -422,6 +455,7 @@ void PhysicsWorldImpl::RebuildBody(BodyState& b) {
     btRigidBody& body = *b.body;
     Rigidbody& rb = *b.rb;
     b.compound.reset();
+    for (ColliderState* st : b.members) st->placedTag = st->collider->gameObject().Tag();
     btCollisionShape* shape = &b.empty;
     if (b.members.size() == 1) {
         ColliderState& st = *b.members[0];
@@ -512,6 +546,14 @@ void PhysicsWorldImpl::Sync() {
             }
             RemoveStandalone(st);
             BuildShape(st, scale);
+        }
+        // A new tag may let pairs through that contact tags turned down, or the other way round.
+        if (filteredColliders > 0 && st.placedTag != st.collider->gameObject().Tag()) {
+            st.placedTag = st.collider->gameObject().Tag();
+            if (st.body)
+                st.body->dirty = true;
+            else
+                st.objectDirty = true;
         }
         if (!st.body && (!st.object || st.objectDirty)) PlaceStandalone(st);
     }
@@ -671,6 +713,9 @@ void PhysicsWorldImpl::ScanContacts() {
             Collider* c1 = ColliderOf(m.getBody1(), pt.m_index1);
             if (!c0 || !c1 || c0 == c1 || !c0->state_ || !c1->state_) continue;
             if (!c0->Started() || !c1->Started()) continue;
+            if (filteredColliders > 0 &&
+                (!c0->AcceptsContactWith(c1->gameObject()) || !c1->AcceptsContactWith(c0->gameObject())))
+                continue;
             const bool trigger = c0->IsTrigger() || c1->IsTrigger();
             if (pt.getDistance() > (trigger ? 0.0f : kTouchGap)) continue;
             if (!trigger) {

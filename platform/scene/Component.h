@@ -60,8 +60,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The first call of one never written tells the engine to skip it from then on.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Contacts, delivered by the physics world in the frame's physics slot.
@@ -84,6 +85,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool started_ = false;
     bool destroying_ = false;
+    bool noUpdate_ = false, noLateUpdate_ = false;
 };
 
 }  // namespace purr::platform

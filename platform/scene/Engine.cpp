@@ -154,6 +154,7 @@ void Engine::RunUpdates(bool late) {
         const size_t count = o->components_.size();
         for (size_t k = 0; k < count && !o->destroying_; ++k) {
             Component* c = o->components_[k].get();
+            if (late ? c->noLateUpdate_ : c->noUpdate_) continue;
             if (!c->started_ || !c->enabled_ || c->destroying_ || !o->ActiveInHierarchy()) continue;
             if (late)
                 c->LateUpdate();

@@ -166,6 +166,7 @@ private:
     };
     std::vector<TimedDestroy> timedDestroys_;
     int buildDepth_ = 0;
+    std::uint64_t hierarchyStamp_ = 1;  // moves on at every change of an active flag or a parent
     bool inFrame_ = false;
     std::function<void()> inputStep_;
     std::function<void(float)> physicsStep_;

@@ -10,10 +10,15 @@ GameObject::GameObject(Engine& engine, std::string name)
 GameObject::~GameObject() = default;
 
 bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->Parent())
-        if (!t->Owner().activeSelf_) return false;
-    return true;
+    // Asked for every object and component every frame; the walk to the root runs only after a change.
+    if (activeStamp_ == engine_.hierarchyStamp_) return activeCached_;
+    const Transform* parent = transform_.Parent();
+    activeCached_ = activeSelf_ && (!parent || parent->Owner().ActiveInHierarchy());
+    activeStamp_ = engine_.hierarchyStamp_;
+    return activeCached_;
 }
+
+void GameObject::HierarchyChanged() { ++engine_.hierarchyStamp_; }
 
 Scene* GameObject::GetScene() const {
     const Transform* t = &transform_;
@@ -25,6 +30,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = ActiveInHierarchy();
     activeSelf_ = active;
+    HierarchyChanged();
     PropagateActive(was);
 }
 

@@ -4,6 +4,7 @@
 // destroyed parent takes its children with it. Destroy is always deferred to the end of the frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -107,6 +108,8 @@ private:
     }
     // Runs OnEnable/OnDisable (and a first Awake) for components whose active state changed.
     void PropagateActive(bool wasActive);
+    // An active flag or a parent changed somewhere: every cached ActiveInHierarchy is stale.
+    void HierarchyChanged();
 
     Engine& engine_;
     Transform transform_;
@@ -117,6 +120,8 @@ private:
     bool activeSelf_ = true;
     bool destroying_ = false;
     bool finalized_ = false;  // its OnDestroy calls have run; freed at the end of that pass
+    mutable bool activeCached_ = false;
+    mutable std::uint64_t activeStamp_ = 0;  // the engine's hierarchy stamp activeCached_ holds for
     Scene* scene_ = nullptr;  // meaningful on roots only
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -39,6 +39,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    owner_.HierarchyChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -54,6 +55,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (!parent) owner_.scene_ = scene;
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_.HierarchyChanged();
     if (worldPositionStays) {
         SetPosition(p);
         SetRotation(r);

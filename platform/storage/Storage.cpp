@@ -290,6 +290,7 @@ struct Storage::Impl {
     bool loggedError = false;
     bool loggedBadValue = false;
     int batchDepth = 0;
+    std::uint64_t commits = 0;
 
     sqlite3_stmt* prefGet = nullptr;
     sqlite3_stmt* prefSet = nullptr;
@@ -391,7 +392,7 @@ struct Storage::Impl {
     void Commit() {
         if (batchDepth > 0 || !InTransaction()) return;
         Use use(commit);
-        Run(commit, "committing preferences");
+        if (Run(commit, "committing preferences")) ++commits;
     }
 
     Attempt TryOpen();
@@ -739,12 +740,13 @@ void Storage::Save(std::string_view fileName, std::string_view key, const Stored
     if (!impl_->db) return;
     const Encoded e = Encode(value);
     if (impl_->batchDepth > 0) impl_->BeginFrame();
+    const bool alone = !impl_->InTransaction();
     {
         Use use(impl_->saveSet);
         BindText(impl_->saveSet, 1, fileName);
         BindText(impl_->saveSet, 2, key);
         BindEncoded(impl_->saveSet, 3, 4, 5, e);
-        impl_->Run(impl_->saveSet, "saving a value");
+        if (impl_->Run(impl_->saveSet, "saving a value") && alone) ++impl_->commits;
     }
     // Outside a frame's transaction the statement committed itself; inside one, committing now
     // makes the save durable and takes the frame's preferences along.
@@ -752,6 +754,8 @@ void Storage::Save(std::string_view fileName, std::string_view key, const Stored
 }
 
 // --- inspection ---
+
+std::uint64_t Storage::CommitCount() const { return impl_->commits; }
 
 std::vector<std::pair<std::string, StoredValue>> Storage::AllPrefs() const {
     std::vector<std::pair<std::string, StoredValue>> out;

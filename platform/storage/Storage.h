@@ -71,6 +71,8 @@ public:
     std::vector<std::pair<std::string, StoredValue>> AllPrefs() const;
     std::vector<std::string> AllFiles() const;
     std::vector<std::pair<std::string, StoredValue>> AllKeys(std::string_view fileName) const;
+    // Transactions made durable since the store opened (each one a sync of the disk).
+    std::uint64_t CommitCount() const;
 
 private:
     struct Impl;

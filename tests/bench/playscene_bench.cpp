@@ -1,77 +1,89 @@
-// One frame of the headless play scene with 0, 8 and 64 pets living on their own (resting,
-// walking, visiting each other). The per-pet cost is the difference to the empty scene divided
-// by the pets, reported as us_per_pet.
+// One frame of the headless play scene with 1, 8, 32 and 64 pets living on their own, well fed
+// (resting, walking, visiting each other) or hungry (all of them coming to the player to beg),
+// next to the same scene with no pet at all. Counters: pct_of_60hz (the frame's share of a
+// 16.7 ms frame), us_per_pet (above the empty scene, per pet) and us_empty_frame.
+//
+// BM_DecayStepFrame: the frame in which the once-a-minute decay step runs, against the median
+// frame of the same scene (x_median_frame).
+//   purrloft-bench --benchmark_filter='PlayScene|DecayStep'
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <string>
+#include <vector>
 
-#include "content/GameHost.h"
-#include "platform/storage/Stores.h"
-#include "platform/time/Clock.h"
-#include "storage/SaveKey.h"
-#include "storage/SaveMethodCat.h"
+#include "PlaySceneFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using purr::bench::PlayScene;
+using purr::bench::PlaySceneSetup;
 
-struct PlayScene {
-    fs::path folder;
-    purr::platform::ManualClock clock{purr::platform::DateTime::FromCivil(2026, 12, 22, 9, 0, 0), 0};
-    std::unique_ptr<purr::GameHost> host;
+constexpr double kFrame60 = 1.0 / 60.0;
 
-    explicit PlayScene(int pets) {
-        folder = fs::temp_directory_path() / ("purrloft-bench-" + std::to_string(pets) + "-" +
-                                              std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        host = std::make_unique<purr::GameHost>(clock, purr::GameOptions{folder, "en", 99});
-        host->Boot();
-        auto& store = purr::platform::Stores::Current();
-        for (int i = 0; i < pets; ++i) {
-            purr::SaveMethodCat::SaveName(i, "Pet" + std::to_string(i));
-            purr::SaveMethodCat::SaveShape(i, i % 12);
-            purr::SaveMethodCat::SaveExp(i, 1800 * (2 + i % 12));
-            purr::SaveMethodCat::SaveStomach(i, 250);
-            purr::SaveMethodCat::SaveEmotion(i, 250);
-        }
-        store.SetInt(purr::SaveKey::showedControls, 1);
-        store.SetInt(purr::SaveKey::RateCount, -1);
-        // With no pet at all the scene still opens as the play scene would.
-        store.SetInt(purr::SaveKey::lastCatIndex, pets > 0 ? pets - 1 : 0);
-        for (int i = 0; i < 600 && host->ActiveSceneName() != "PlayScene"; ++i) host->Step();
-        host->Run(20.0);  // everyone settled into their own routines
+double EmptyFrameSeconds() {
+    static double seconds = -1;
+    if (seconds < 0) {  // one game at a time: the stores and the engine are the process's current ones
+        PlayScene empty(PlaySceneSetup{0, false, false});
+        empty.FrameSeconds(60);
+        seconds = empty.FrameSeconds(300);
     }
-    ~PlayScene() {
-        host.reset();
-        fs::remove_all(folder);
-    }
-};
-
-double FrameSeconds(PlayScene& scene, int frames) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) scene.host->Step();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+    return seconds;
 }
 
 void BM_PlaySceneFrame(benchmark::State& state) {
     const int pets = static_cast<int>(state.range(0));
-    double base = 0;
-    if (pets > 0) {  // one game at a time: the stores and the engine are the process's current ones
-        PlayScene empty(0);
-        base = FrameSeconds(empty, 300);
-    }
-    PlayScene scene(pets);
+    const bool hungry = state.range(1) != 0;
+    const double base = EmptyFrameSeconds();
+    PlayScene scene(PlaySceneSetup{pets, hungry, false});
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) scene.host->Step();
-    if (pets > 0) {
-        const double perFrame = FrameSeconds(scene, 300);
-        state.counters["us_per_pet"] = (perFrame - base) * 1e6 / pets;
-        state.counters["us_empty_frame"] = base * 1e6;
-    }
+    const double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                            static_cast<double>(state.iterations());
+    state.counters["pct_of_60hz"] = perFrame / kFrame60 * 100.0;
+    state.counters["us_empty_frame"] = base * 1e6;
+    if (pets > 0) state.counters["us_per_pet"] = (perFrame - base) * 1e6 / pets;
 }
-BENCHMARK(BM_PlaySceneFrame)->Arg(0)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaySceneFrame)
+    ->ArgNames({"pets", "hungry"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({8, 0})
+    ->Args({8, 1})
+    ->Args({32, 0})
+    ->Args({32, 1})
+    ->Args({64, 0})
+    ->Args({64, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_DecayStepFrame(benchmark::State& state) {
+    const int pets = static_cast<int>(state.range(0));
+    PlayScene scene(PlaySceneSetup{pets, false, false});
+    std::vector<double> frames, spikes;
+    for (auto _ : state) {
+        for (int i = 0; i < 30; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            scene.host->Step();
+            frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+        // A frame in which a whole minute has passed on the wall clock: one decay step for every pet.
+        const auto t0 = std::chrono::steady_clock::now();
+        scene.host->Frame(static_cast<float>(kFrame60), 60.0);
+        spikes.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    const double median = Median(frames), spike = Median(spikes);
+    state.counters["us_median_frame"] = median * 1e6;
+    state.counters["us_decay_frame"] = spike * 1e6;
+    state.counters["x_median_frame"] = spike / median;
+}
+BENCHMARK(BM_DecayStepFrame)->Arg(8)->Arg(64)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace

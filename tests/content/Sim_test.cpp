@@ -122,10 +122,12 @@ namespace {
 
 // Scenes whose content comes later still lead home, so a player who opens one is never stuck there.
 TEST_F(SimTest, EveryUnfinishedSceneLeadsBackToThePlayScene) {
-    for (const char* scene : {"Buy", "Edit", "LocationEdit", "Online"}) {
+    // The online room's way home is its home button, there while it still connects.
+    for (auto [scene, back] : {std::pair{"Buy", "backBtn"}, {"Edit", "backBtn"}, {"LocationEdit", "backBtn"},
+                               {"Online", "HomeBtn"}}) {
         auto dumps = Run(nlohmann::json::parse(std::string(R"([{"pref": ["CAT_INDEX_LAST", 0]}, {"load": ")") + scene +
-                                               R"("}, {"run": 0.2}, {"dump": "there"}, {"click": "backBtn"},
-                                                  {"run": 0.5}, {"dump": "home"}])"));
+                                               R"("}, {"run": 0.2}, {"dump": "there"}, {"click": ")" + back +
+                                               R"("}, {"run": 0.5}, {"dump": "home"}])"));
         ASSERT_EQ(dumps.size(), 2u) << scene;
         EXPECT_EQ(dumps[0]["scene"], scene);
         EXPECT_EQ(dumps[1]["scene"], "PlayScene") << scene;

@@ -125,6 +125,42 @@ TEST_F(PerceptionTest, ChasingABallItHasEyesOnlyForBalls) {
     }
 }
 
+// Hears every trigger that touches its object.
+class SightSpy : public platform::Component {
+  public:
+    int fromSight = 0;
+
+  protected:
+    void OnTriggerEnter(platform::Collider& other) override { fromSight += other.gameObject().CompareTag("CatVision"); }
+};
+
+// The sight reports only what it watches; everything else it sweeps over (the ground, waypoints,
+// bodies, other pets' sights) makes no contact with it at all, on either side.
+TEST_F(PerceptionTest, TheSightTouchesOnlyHeadsDronesRobotsAndBalls) {
+    const struct {
+        const char* tag;
+        bool touched;
+    } cases[] = {
+        {"Head", true},      {"Drone", true},     {"Roomba", true},  {"Ball", true},     {"Cat", false},
+        {"CatVision", false}, {"Waypoint", false}, {"Untagged", false}, {"PlaceItem", false},
+    };
+    OpenPlay({PlayPet{}});
+    ClearToys();
+    Rest(0, kSpot);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        GameObject& thing = Thing(c.tag);
+        auto& spy = thing.AddComponent<SightSpy>();
+        Run(kFrame);  // it hears once started
+        thing.transform().SetPosition(Near(0, {0.0f, 0.12f, 0.4f}));
+        Run(kFrame * 2);
+        EXPECT_EQ(spy.fromSight, c.touched ? 1 : 0);
+        EXPECT_EQ(Seen(0, thing), c.touched ? 1 : 0);
+        E().Destroy(&thing);
+        Run(kFrame);
+    }
+}
+
 TEST_F(PerceptionTest, OwnHeadIsNeverATargetButANeighboursIs) {
     OpenPlay({PlayPet{}, PlayPet{.shape = 7}});
     ClearToys();

@@ -109,6 +109,50 @@ TEST_F(TimeManagerTest, AfterTheClockWasSetBackNothingFallsUntilItPassesTheStamp
     EXPECT_EQ(StoredStamp(), stamp.AddSeconds(60));
 }
 
+TEST_F(TimeManagerTest, EveryPetsStepAndTheStampLandInOneCommit) {
+    constexpr int kPets = 8;
+    Spawn(std::vector<StoredPet>(kPets, {.exp = kLevel5, .stomach = 200, .emotion = 100}));
+    AddTimeManager();
+    Run(kFrame);
+    for (double away : {60.0, 3 * 3600.0}) {
+        const std::uint64_t before = Store().CommitCount();
+        const DateTime stamp = TimeManager::lastDateTime;
+        ComeBackAfter(away);
+        EXPECT_EQ(Store().CommitCount() - before, 1u) << "after " << away << " s";
+        EXPECT_EQ(StoredStamp(), stamp.AddSeconds(away));
+        for (int i = 0; i < kPets; ++i) {
+            EXPECT_EQ(SaveMethodCat::GetStomach(i), Pet(i).stomachLevel) << "pet " << i;
+            EXPECT_EQ(SaveMethodCat::GetEmotion(i), Pet(i).emotionLevel) << "pet " << i;
+        }
+    }
+    EXPECT_EQ(Pet(0).stomachLevel, 200 - 181);
+    EXPECT_EQ(Pet(0).emotionLevel, 0);
+}
+
+TEST_F(TimeManagerTest, AGrownUpPetAwayFarLongerThanItsGaugesLastEndsEmptyWithoutADraw) {
+    Spawn({{.exp = kLevel15}});
+    Run(kFrame);
+    CatParameter& cp = Pet(0);
+    struct Case {
+        std::int64_t minutes;
+        int stomach, emotion;
+        bool draws;
+    } cases[] = {
+        {525600, 300, 300, false}, {5000, 300, 120, false}, {400, 300, 300, true}, {600, 300, 0, true},
+    };
+    for (const Case& c : cases) {
+        cp.stomachLevel = c.stomach, cp.emotionLevel = c.emotion;
+        platform::Random probe = Host().engine().Rand();
+        TimeManager::DecreParamByLevel(cp, c.minutes);
+        const bool drew = probe.Range(0, 1 << 30) != Host().engine().Rand().Range(0, 1 << 30);
+        EXPECT_EQ(drew, c.draws) << c.minutes << " minutes";
+        if (!c.draws) {
+            EXPECT_EQ(cp.stomachLevel, c.stomach - std::max(c.stomach, c.emotion));
+            EXPECT_EQ(cp.emotionLevel, c.emotion - std::max(c.stomach, c.emotion));
+        }
+    }
+}
+
 enum class Pace { OneCatchUp, MinuteByMinute };
 
 class SteadyDecayTest : public TimeManagerTest, public ::testing::WithParamInterface<Pace> {};

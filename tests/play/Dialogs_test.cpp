@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/device/Device.h"
 #include "platform/device/Culture.h"
 #include "platform/diag/EventLog.h"
 #include "platform/storage/Stores.h"
@@ -60,8 +61,9 @@ TEST_F(DialogsTest, TheMoveDialogTakesThePlayerToTheRoomWithTheDoorSoundAndBack)
     EXPECT_EQ(Pref(SaveKey::location), 0);
 }
 
-TEST_F(DialogsTest, WithoutTheOnlineRoomTheOnlineButtonOnlyTellsThereIsNoConnection) {
+TEST_F(DialogsTest, WithoutANetworkTheOnlineButtonOnlyTellsThereIsNoConnection) {
     OpenPlay();
+    platform::Device::SetReachabilityOverride(false);
     Click("MoveBtn");
     platform::EventLog::Drain();
     Click("OnlineBtn");
@@ -72,6 +74,7 @@ TEST_F(DialogsTest, WithoutTheOnlineRoomTheOnlineButtonOnlyTellsThereIsNoConnect
     EXPECT_EQ(SceneName(), "PlayScene");
     Run(3.1);
     EXPECT_EQ(Host().engine().FindObjectOfType<platform::Toast>(), nullptr);
+    platform::Device::SetReachabilityOverride(std::nullopt);
 }
 
 TEST_F(DialogsTest, TheRegionLabelAndTheTintedButtonAgreeAfterAChangeAndAReopening) {

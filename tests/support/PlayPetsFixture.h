@@ -64,9 +64,13 @@ class PlayPetsFixture : public GameFixture {
         // have seen the one and declined the other.
         Store().SetInt(SaveKey::showedControls, 1);
         Store().SetInt(SaveKey::RateCount, -1);
+        BeforePlay();
         ASSERT_TRUE(RunUntilScene("PlayScene"));
         Run(kFrame * 3);  // pets load their records and start
     }
+
+    // Stored state a test wants before the play scene opens (location, furniture, wear).
+    virtual void BeforePlay() {}
 
     platform::Engine& E() { return Host().engine(); }
     CatGenerator& Generator() { return *E().FindObjectOfType<CatGenerator>(); }

@@ -50,3 +50,67 @@ TEST(PhysicsClockTest, ALongFrameRunsAtMostTheCapOfSteps) {
 
 }  // namespace
 }  // namespace purr::testing
+
+namespace purr::testing {
+namespace {
+
+// A sensor with contact tags pairs only with what carries one of them, whatever stands in it, and
+// nothing on the other side hears of it either.
+TEST_F(PhysicsTest, ContactTagsLetOnlyTheirTagsPairWithASensor) {
+    struct Case {
+        const char* what;
+        const char* tag;
+        bool body;  // a dynamic ball rather than scenery
+        bool pairs;
+    } cases[] = {
+        {"watched scenery", "Head", false, true},   {"watched body", "Ball", true, true},
+        {"other scenery", "Untagged", false, false}, {"other body", "Untagged", true, false},
+        {"other sensor", "Sensor", false, false},
+    };
+    GameObject& sensor = Box("Sensor", {0, 1, 0}, {2, 2, 2}, true);
+    sensor.SetTag("Sensor");
+    sensor.GetComponent<BoxCollider>()->SetContactTags({"Head", "Ball"});
+    auto& heard = sensor.AddComponent<ContactLog>();
+    std::vector<ContactLog*> others;
+    for (const Case& c : cases) {
+        GameObject& o = c.body ? Ball(c.what, {0, 1, 0}) : Box(c.what, {0, 1, 0}, {0.2f, 0.2f, 0.2f}, c.tag == std::string("Sensor"));
+        o.SetTag(c.tag);
+        if (c.body) o.GetComponent<Rigidbody>()->SetUseGravity(false);
+        others.push_back(&o.AddComponent<ContactLog>());
+    }
+    Run(kFrame * 3);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(heard.Count(std::string("trigger-enter ") + c.what), c.pairs ? 1 : 0) << c.what;
+        EXPECT_EQ(others[i]->Count("trigger-enter Sensor"), c.pairs ? 1 : 0) << c.what;
+        EXPECT_EQ(others[i]->CountPrefix("trigger-stay Sensor") > 0, c.pairs) << c.what;
+    }
+}
+
+TEST_F(PhysicsTest, ATagOrContactTagsChangedInViewAreTakenUpAtTheNextStep) {
+    GameObject& sensor = Box("Sensor", {0, 1, 0}, {2, 2, 2}, true);
+    auto& tags = *sensor.GetComponent<BoxCollider>();
+    tags.SetContactTags({"Head"});
+    auto& heard = sensor.AddComponent<ContactLog>();
+    GameObject& thing = Box("Thing", {0, 1, 0}, {0.2f, 0.2f, 0.2f});
+    Run(kFrame * 2);
+    EXPECT_EQ(heard.CountPrefix("trigger-enter"), 0);
+
+    thing.SetTag("Head");  // becomes something the sensor watches
+    Run(kFrame * 2);
+    EXPECT_EQ(heard.Count("trigger-enter Thing"), 1);
+    thing.SetTag("Untagged");
+    Run(kFrame * 2);
+    EXPECT_EQ(heard.Count("trigger-exit Thing"), 1);
+
+    tags.SetContactTags({});  // every collider again
+    Run(kFrame * 2);
+    EXPECT_EQ(heard.Count("trigger-enter Thing"), 2);
+    tags.SetContactTags({"Drone"});
+    Run(kFrame * 2);
+    EXPECT_EQ(heard.Count("trigger-exit Thing"), 2);
+    EXPECT_EQ(heard.Count("trigger-enter Thing"), 2);
+}
+
+}  // namespace
+}  // namespace purr::testing

@@ -1,0 +1,85 @@
+#include "online/OnlineGenerator.h"
+
+#include "core/LocalizeGeneral.h"
+#include "core/TransitToPlay.h"
+#include "core/TransMethod.h"
+#include "online/Connect.h"
+#include "online/CustomPropMethods.h"
+#include "online/OnlineService.h"
+#include "platform/diag/Log.h"
+#include "platform/scene/Engine.h"
+
+namespace purr {
+
+namespace {
+// A colour tag can't form once its "<" is followed by an invisible space: the name shows as typed.
+std::string PlainText(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        out += c;
+        if (c == '<') out += "\u200b";
+    }
+    return out;
+}
+}  // namespace
+
+void ConnectUnderdevelop::OnJoinedRoom() {
+    if (onlineGenerator) onlineGenerator->HasConnected();
+}
+
+void ConnectUnderdevelop::OnDisconnected(platform::NetCause cause) {
+    platform::LogLine("online", std::string("サーバーとの接続が切断されました: ") + platform::NetCauseName(cause));
+}
+
+void OnlineGenerator::Awake() { OnlineService::AddListener(this); }
+void OnlineGenerator::OnDestroy() { OnlineService::RemoveListener(this); }
+
+void OnlineGenerator::Start() {
+    if (OnlineService::Client().InRoom())
+        HasConnected();
+    else if (connectUnderdevelop)
+        connectUnderdevelop->StartConnect();
+}
+
+void OnlineGenerator::HasConnected() {
+    if (uiInOnline) uiInOnline->ShowPlayers();
+    CustomPropMethods::SetPlayerProps();
+}
+
+void OnlineGenerator::OnPlayerPropertiesUpdate(const platform::NetPlayer& target, const platform::NetTable& changed) {
+    if (target.actor == OnlineService::Client().LocalActor() && changed.count(CustomPropMethods::INT_PARAMS))
+        HasSavedProps();
+}
+
+void OnlineGenerator::HasSavedProps() {
+    if (uiInOnline) uiInOnline->HideConnectingPanel();
+}
+
+void UIinOnline::Awake() { OnlineService::AddListener(this); }
+void UIinOnline::OnDestroy() { OnlineService::RemoveListener(this); }
+
+void UIinOnline::HideConnectingPanel() {
+    if (connectingPanel) connectingPanel->SetActive(false);
+}
+
+void UIinOnline::ShowPlayers() {
+    if (!playersTxt) return;
+    const platform::NetClient& c = OnlineService::Client();
+    std::string text = LocalizeGeneral::DynamicLocalize("In this room", "この部屋にいる人", "En esta sala",
+                                                        "В этой комнате") +
+                       " (" + std::to_string(c.Players().size()) + "/" + std::to_string(c.MaxPlayers()) + ")";
+    for (const auto& [actor, p] : c.Players()) {
+        // A name from another device is plain text, whatever it holds.
+        text += "\n" + PlainText(p.nickname);
+        if (actor == c.MasterActor()) text += " ★";
+    }
+    playersTxt->text = text;
+}
+
+void UIinOnline::HomeBtn() {
+    Connect::returned = true;
+    OnlineService::Client().Disconnect();
+    if (auto* transit = engine().FindObjectOfType<TransitToPlay>()) transit->Transit();
+}
+
+}  // namespace purr

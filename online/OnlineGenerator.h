@@ -1,0 +1,56 @@
+// online — the online scene's start-up: once in a room, publish the local player's looks, and
+// when the service has echoed them back, put the player in (the connecting panel goes away).
+// ConnectUnderdevelop is the way in when the scene is opened without a room (a test, the sim).
+#pragma once
+
+#include "online/ConnectGeneral.h"
+#include "platform/ui/Widget.h"
+
+namespace purr {
+
+class OnlineGenerator;
+class UIinOnline;
+
+class ConnectUnderdevelop : public ConnectGeneral {
+public:
+    OnlineGenerator* onlineGenerator = nullptr;
+    void OnJoinedRoom() override;
+    void OnDisconnected(platform::NetCause cause) override;
+};
+
+class OnlineGenerator : public platform::Component, public platform::NetListener {
+public:
+    ConnectUnderdevelop* connectUnderdevelop = nullptr;
+    UIinOnline* uiInOnline = nullptr;
+
+    void HasConnected();
+    void HasSavedProps();
+
+    void OnPlayerPropertiesUpdate(const platform::NetPlayer& target, const platform::NetTable& changed) override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};
+
+// The online scene's screen, for now: the players present and the way home.
+class UIinOnline : public platform::Component, public platform::NetListener {
+public:
+    platform::GameObject* connectingPanel = nullptr;
+    platform::Label* playersTxt = nullptr;
+
+    void HideConnectingPanel();
+    void HomeBtn();
+
+    void OnPlayerEnteredRoom(const platform::NetPlayer&) override { ShowPlayers(); }
+    void OnPlayerLeftRoom(const platform::NetPlayer&) override { ShowPlayers(); }
+    void OnPlayerPropertiesUpdate(const platform::NetPlayer&, const platform::NetTable&) override { ShowPlayers(); }
+    void ShowPlayers();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace purr

@@ -1,0 +1,82 @@
+// The real furnished yard with 8 pets drawn at 1280 × 720 on the GL driver at hand (llvmpipe under
+// xvfb-run), against a frame that only clears, measured in the same run: x_clear_frame is the
+// frame's cost in clear-only frames. Arg 0 draws the scene alone, arg 1 the widgets on top too.
+//   xvfb-run -a -s "-screen 0 1280x720x24" purrloft-bench --benchmark_filter=Yard
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "PlaySceneFixture.h"
+#include "platform/input/Input.h"
+#include "platform/render/GlContext.h"
+#include "platform/ui/GameView.h"
+
+namespace {
+
+using namespace purr::platform;
+using purr::bench::PlayScene;
+using purr::bench::PlaySceneSetup;
+
+constexpr glm::ivec2 kPixels{1280, 720};
+
+// Made once and never freed, as the sim's shots do, so no GL call runs at teardown.
+GameView* View(std::string* why) {
+    static GameView* view = nullptr;
+    if (!view && GlContext::Shared(GlApi::Desktop, why)) view = GameView::Create(1.0f, why).release();
+    return view;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void BM_RenderYard8(benchmark::State& state) {
+    std::string why;
+    GameView* view = View(&why);
+    if (!view) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    const bool widgets = state.range(0) != 0;
+    PlayScene scene(PlaySceneSetup{8, false, true});
+    Engine& engine = scene.host->engine();
+    Input::Of(engine).SetScreenSize(glm::vec2(kPixels));
+    Renderer& r = view->renderer();
+    r.BeginOffscreen(kPixels, 0);
+
+    auto clearOnly = [&] {
+        constexpr int kClears = 60;
+        for (int i = 0; i < 5; ++i) r.Clear(Color{0.6f, 0.8f, 0.9f, 1}, kPixels), r.Finish();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kClears; ++i) {
+            r.Clear(Color{0.6f, 0.8f, 0.9f, 1}, kPixels);
+            r.Finish();
+        }
+        return Seconds(start) / kClears;
+    };
+    const double clearBefore = clearOnly();
+
+    FrameStats stats;
+    double drawing = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.host->Step();  // the pets move on between frames, as in the game
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        stats = widgets ? view->Draw(engine, glm::vec2(kPixels), kPixels) : r.DrawScene(engine, kPixels);
+        r.Finish();
+        drawing += Seconds(start);
+    }
+    const double clearSeconds = 0.5 * (clearBefore + clearOnly());
+    r.EndOffscreen();
+    const double perFrame = drawing / static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
+    state.counters["triangles"] = stats.triangles;
+    state.counters["ms_clear_frame"] = clearSeconds * 1e3;
+    state.counters["x_clear_frame"] = clearSeconds > 0 ? perFrame / clearSeconds : 0;
+}
+BENCHMARK(BM_RenderYard8)->ArgName("widgets")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
