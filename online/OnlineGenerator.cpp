@@ -3,7 +3,9 @@
 #include "core/LocalizeGeneral.h"
 #include "core/TransitToPlay.h"
 #include "core/TransMethod.h"
+#include "online/CatSetter_Online.h"
 #include "online/Connect.h"
+#include "online/RPCSender.h"
 #include "online/CustomPropMethods.h"
 #include "online/OnlineService.h"
 #include "platform/diag/Log.h"
@@ -42,6 +44,8 @@ void OnlineGenerator::Start() {
 }
 
 void OnlineGenerator::HasConnected() {
+    // Every player has a sender of its own for the room-wide messages.
+    OnlineService::Client().Spawn(RPCSender::kTemplate, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (uiInOnline) uiInOnline->ShowPlayers();
     CustomPropMethods::SetPlayerProps();
 }
@@ -52,6 +56,7 @@ void OnlineGenerator::OnPlayerPropertiesUpdate(const platform::NetPlayer& target
 }
 
 void OnlineGenerator::HasSavedProps() {
+    if (catGenerator_Online) catGenerator_Online->Generate();
     if (uiInOnline) uiInOnline->HideConnectingPanel();
 }
 

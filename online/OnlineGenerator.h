@@ -10,6 +10,8 @@ namespace purr {
 
 class OnlineGenerator;
 class UIinOnline;
+class CatGenerator_Online;
+class AssetContainer_Online;
 
 class ConnectUnderdevelop : public ConnectGeneral {
 public:
@@ -22,6 +24,8 @@ class OnlineGenerator : public platform::Component, public platform::NetListener
 public:
     ConnectUnderdevelop* connectUnderdevelop = nullptr;
     UIinOnline* uiInOnline = nullptr;
+    CatGenerator_Online* catGenerator_Online = nullptr;
+    AssetContainer_Online* container = nullptr;
 
     void HasConnected();
     void HasSavedProps();
@@ -45,6 +49,7 @@ public:
 
     void OnPlayerEnteredRoom(const platform::NetPlayer&) override { ShowPlayers(); }
     void OnPlayerLeftRoom(const platform::NetPlayer&) override { ShowPlayers(); }
+    void OnMasterClientSwitched(int) override { ShowPlayers(); }
     void OnPlayerPropertiesUpdate(const platform::NetPlayer&, const platform::NetTable&) override { ShowPlayers(); }
     void ShowPlayers();
 

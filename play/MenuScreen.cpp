@@ -3,6 +3,7 @@
 #include "core/TransMethod.h"
 #include "platform/diag/EventLog.h"
 #include "play/PlayLinks.h"
+#include "services/AnalyticsManager.h"
 
 namespace purr {
 
@@ -17,8 +18,7 @@ void MenuScreen::TwitterButton() {
 }
 
 void MenuScreen::ShareButton() {
-    // Stands in for the analytics sink's share event until the sink is in.
-    platform::EventLog::Record("analytics", "ShareBtn");
+    AnalyticsManager::ClickShareBtn();
     PlayLinks::Share("", TransMethod::GetShareURL());
 }
 

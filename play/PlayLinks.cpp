@@ -1,6 +1,8 @@
 #include "play/PlayLinks.h"
 
 #include "platform/diag/EventLog.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/ShareSheet.h"
 
 namespace purr {
 
@@ -10,7 +12,9 @@ void PlayLinks::Open(std::string_view url) {
 }
 
 void PlayLinks::Share(std::string_view text, std::string_view url) {
-    platform::EventLog::Record("share", std::string(text) + std::string(url));
+    if (!platform::Engine::HasCurrent() ||
+        !platform::ShareSheet::Open(platform::Game(), {std::string(text), std::string(url), {}}))
+        platform::EventLog::Record("share", std::string(text) + std::string(url));
 }
 
 }  // namespace purr

@@ -31,6 +31,9 @@ constexpr std::size_t kMaxNickBytes = 100;
 constexpr std::size_t kMaxRoomName = 64;
 constexpr std::size_t kMaxPath = 128;
 constexpr std::size_t kMaxMethod = 64;
+// What one player may hold in a room, so that no client can grow the room without bound.
+constexpr std::size_t kMaxSpawnsPerPlayer = 16;
+constexpr std::size_t kMaxTableKeys = 64;
 
 bool IsIdChar(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
@@ -397,7 +400,13 @@ struct RoomServer::Impl {
             ++stats.refusedForged;
             return;
         }
-        platform::NetMerge(c.room->playerProps[c.actor], *table);
+        NetTable merged = c.room->playerProps[c.actor];
+        platform::NetMerge(merged, *table);
+        if (merged.size() > kMaxTableKeys) {
+            ++stats.refusedLimit;
+            return;
+        }
+        c.room->playerProps[c.actor] = std::move(merged);
         MsgWriter w = Header(NetMsg::PlayerProps, 2);
         w.Int(c.actor);
         w.Table(*table);
@@ -412,7 +421,13 @@ struct RoomServer::Impl {
             ++stats.refusedForged;
             return;
         }
-        platform::NetMerge(c.room->roomProps, *table);
+        NetTable merged = c.room->roomProps;
+        platform::NetMerge(merged, *table);
+        if (merged.size() > kMaxTableKeys) {
+            ++stats.refusedLimit;
+            return;
+        }
+        c.room->roomProps = std::move(merged);
         MsgWriter w = Header(NetMsg::RoomProps, 1);
         w.Table(*table);
         SendRoom(*c.room, w);
@@ -425,6 +440,12 @@ struct RoomServer::Impl {
         const auto rot = a[3].AsRotation();
         if (!path || !pos || !rot || path->empty() || path->size() > kMaxPath) return Malformed();
         if (!c.room) return Malformed();
+        const auto owned = std::count_if(c.room->spawns.begin(), c.room->spawns.end(),
+                                         [&](const auto& e) { return e.second.owner == c.actor; });
+        if (static_cast<std::size_t>(owned) >= kMaxSpawnsPerPlayer) {
+            ++stats.refusedLimit;
+            return;
+        }
         const int view = c.room->nextView++;
         SpawnEntry& s = c.room->spawns[view];
         s = SpawnEntry{c.actor, *path, *pos, *rot};

@@ -39,6 +39,7 @@ struct RoomServerStats {
     std::uint64_t droppedMalformed = 0;  // packets that do not parse or have the wrong shape
     std::uint64_t droppedFlood = 0;      // packets over the rate limit
     std::uint64_t refusedForged = 0;     // writes and replication for someone else
+    std::uint64_t refusedLimit = 0;      // spawns or table keys beyond a player's share
     std::uint64_t messages = 0;          // packets handled
 };
 

@@ -28,6 +28,7 @@
 #include "platform/time/Clock.h"
 #include "platform/ui/GameView.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/ScreenCapture.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {
@@ -283,6 +284,9 @@ int Run(const Args& args) {
         purr::GameHost host(clock, args.options);
         Input::Of(host.engine()).SetScreenSize(WindowPoints(w.window));
         UseMainCameraForScreenPoints(host.engine());
+        // The game's own screenshots come from the frames this window draws; folders open on the desktop.
+        ScreenCapture::Of(host.engine()).SetWindowAttached(true);
+        Device::SetDesktopHandOff(true);
         host.Boot();
 
         // Shots run at the fixed step so that N frames always mean the same game time.
@@ -299,6 +303,8 @@ int Run(const Args& args) {
             host.Frame(fixedStep ? purr::GameHost::kFixedStep : std::clamp(real, 0.0f, kMaxFrameSeconds));
 
             view->Draw(host.engine(), WindowPoints(w.window), DrawablePixels(w.window));
+            if (auto& capture = ScreenCapture::Of(host.engine()); capture.Pending())
+                capture.Fulfil([&](const std::string& path) { return SavePicture(*view, w.window, path); });
 
             if (events.screenshot) {
                 const std::string path = ScreenshotPath();

@@ -6,7 +6,21 @@
 #include "core/SystemManager.h"
 #include "core/TransMethod.h"
 #include "core/TransitToPlay.h"
+#include "content/sounds/Sounds.h"
+#include "content/stage/Bowls.h"
+#include "mission/MainCamParent_TP.h"
+#include "online/AssetContainer_Online.h"
+#include "online/CatSetter_Online.h"
+#include "online/NetView.h"
 #include "online/OnlineGenerator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/ui/Joystick.h"
+#include "sound/SE_Online.h"
+
+#include <cmath>
 
 namespace purr::scenes {
 
@@ -33,11 +47,61 @@ GameObject& Cover(Engine& e, GameObject& canvas, const std::string& name, const 
 
 void BuildOnline(Engine& e) {
     e.CreateGameObject("SystemManager").AddComponent<SystemManager>();
-    AddCameraAndSun(e, {0.0f, 1.6f, -2.6f}, {0.0f, 0.2f, 0.0f}, 50.0f);
+    auto& container = e.CreateGameObject("AssetContainer_Online").AddComponent<AssetContainer_Online>();
+    e.CreateGameObject("OnlineSpawner").AddComponent<OnlineSpawner>();
+    auto& se = e.CreateGameObject("SE_Online").AddComponent<SE_Online>();
+    sounds::Author(se);
+    container.se_Online = &se;
+    container.bowl = stage::DryFoodBowlTemplate().get();
+
+    GameObject& sun = e.CreateGameObject("Sun");
+    sun.AddComponent<Light>();
+    sun.transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
     AddRoomFloor(e, 8.0f);
+    GameObject& ground = e.CreateGameObject("Ground");
+    ground.AddComponent<BoxCollider>().SetSize({8.0f, 0.1f, 8.0f});
+    ground.transform().SetPosition({0.0f, -0.05f, 0.0f});
+    // Whoever falls off the stage is caught and put back in the middle.
+    GameObject& fall = e.CreateGameObject("FallCatch");
+    auto& net = fall.AddComponent<BoxCollider>();
+    net.SetSize({60.0f, 1.0f, 60.0f});
+    net.SetTrigger(true);
+    fall.transform().SetPosition({0.0f, -3.0f, 0.0f});
+
+    // The camera rig starts at a random point of the spawn circle; the avatar is spawned there.
+    GameObject& rig = e.CreateGameObject("MainCamParent");
+    auto& mcp = rig.AddComponent<MainCamParent_TP>();
+    mcp.camOffset = {0.0f, 0.55f, -1.25f};
+    mcp.armRoot = {0.0f, 0.16f, 0.0f};
+    GameObject& cam = e.CreateGameObject("Main Camera", &rig.transform());
+    cam.SetTag("MainCamera");
+    auto& camera = cam.AddComponent<Camera>();
+    camera.fieldOfView = 60.0f;
+    camera.nearClipPlane = 0.04f;
+    cam.AddComponent<AudioListener>();
+    cam.transform().SetLocalPosition(mcp.camOffset);
+    cam.transform().SetLocalEulerAngles({17.0f, 0.0f, 0.0f});
+    mcp.cam = &cam.transform();
+    const float angle = glm::radians(static_cast<float>(e.Rand().Range(0, 359)));
+    rig.transform().SetPosition({std::cos(angle) * 1.2f, 0.005f, std::sin(angle) * 1.2f});
+    container.mcp = &mcp;
+    container.mainCam = &cam;
+    container.mainCamParent = &rig;
 
     GameObject& canvas = e.CreateGameObject("Canvas");
     auto& ui = canvas.AddComponent<UIinOnline>();
+    container.uiInOnline = &ui;
+    auto& stick = e.CreateGameObject("moveStick", &canvas.transform()).AddComponent<Joystick>();
+    stick.drives = Stick::Move;
+    stick.mode = JoystickMode::Floating;
+    stick.rect = RectLayout::At({0.0f, 1.0f}, {520, 420}, {0, 0});
+    stick.radius = 80.0f;
+    container.leftStick = &stick;
+    auto& look = e.CreateGameObject("rotateStick", &canvas.transform()).AddComponent<Joystick>();
+    look.drives = Stick::Rotate;
+    look.mode = JoystickMode::Floating;
+    look.rect = RectLayout::At({1.0f, 1.0f}, {520, 420}, {0, 0});
+    look.radius = 80.0f;
     ui.playersTxt = &AddLabel(e, canvas, "playersTxt", "", RectLayout::At({1.0f, 0.0f}, {520, 420}, {-290, 240}), 30);
     ui.playersTxt->alignment = {1.0f, 0.0f};
     // Made before the home button, so that a room that never answers can still be left.
@@ -61,6 +125,11 @@ void BuildOnline(Engine& e) {
     connect.onlineGenerator = &generator;
     generator.connectUnderdevelop = &connect;
     generator.uiInOnline = &ui;
+    generator.container = &container;
+    auto& avatars = gen.AddComponent<CatGenerator_Online>();
+    avatars.container = &container;
+    avatars.mainCamParent = &rig;
+    generator.catGenerator_Online = &avatars;
     // The online room plays its own music; the play scene's goes.
     TransMethod::DestroyPlaySceneMusic();
 }

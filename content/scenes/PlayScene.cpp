@@ -4,6 +4,7 @@
 #include "content/models/Primitives.h"
 #include "content/pets/PetBodies.h"
 #include "content/screens/PlayScreen.h"
+#include "content/screens/ServiceScreens.h"
 #include "content/sounds/Sounds.h"
 #include "content/stage/Bowls.h"
 #include "content/stage/Stage.h"
@@ -237,6 +238,7 @@ void BuildPlayScene(Engine& e) {
     touchItem.throwPower = 4.0f;  // a 1 kg ball: a lob of about two metres from the eyes
     touchItem.presentManager = &e.CreateGameObject("PresentManager").AddComponent<PresentManager>();
     UIinPlay& screen = screens::BuildPlayScreen(e, assets, {&lockOn, &touch, &touchItem, &switchCam});
+    screens::BuildPlayServices(e, screen, assets, *touchItem.presentManager);
     switchCam.controlsDialog = screen.controlsDialog;
     catCam.playerTouch = [&touch] { return touch.patting; };
     if (touch.rotateStickBackground) catCam.rotateStick = &touch.rotateStickBackground->gameObject();

@@ -79,13 +79,13 @@ struct FullScreen {
     GameObject* closeBtn = nullptr;
 };
 
-constexpr Color kAdDark{0.06f, 0.07f, 0.10f, 0.97f};
+constexpr Color kAdDark{0.06f, 0.07f, 0.10f, 1.0f};
 constexpr Color kAdBadge{1.0f, 0.80f, 0.20f, 1.0f};
 constexpr Color kAdInk{0.12f, 0.12f, 0.16f, 1.0f};
 
 // A bright stripe-and-paw picture standing for an advert's creative.
 TextureRef AdPicture() {
-    static const TextureRef picture = Texture::Generate(256, 144, [](float u, float v) {
+    static const TextureRef picture = Texture::Generate(512, 288, [](float u, float v) {
         const float stripe = std::fmod(u * 6.0f + v * 3.0f, 1.0f) < 0.5f ? 0.0f : 1.0f;
         glm::vec3 c = glm::mix(glm::vec3(0.36f, 0.55f, 0.95f), glm::vec3(0.98f, 0.52f, 0.60f), u);
         c = glm::mix(c, c * 0.86f, stripe);
@@ -400,7 +400,7 @@ private:
         title.alignment = {0.0f, 0.5f};
         title.bold = true;
         title.wrap = TextWrap::Overflow;
-        Label& unit = Text(root, "adBannerId", id, RectLayout::At({0.0f, 1.0f}, {286, 24}, {104, -4}), 15,
+        Label& unit = Text(root, "adBannerId", id, RectLayout::At({0.0f, 1.0f}, {286, 24}, {104, -4}), 13,
                            Color{1.0f, 1.0f, 1.0f, 0.7f});
         unit.alignment = {0.0f, 0.5f};
         unit.wrap = TextWrap::Overflow;
@@ -419,13 +419,14 @@ private:
 
         GameObject& card = Node(root, "adCard");
         auto& cardImage = card.AddComponent<Panel>();
-        cardImage.rect = RectLayout::At({0.5f, 0.5f}, video ? glm::vec2(960, 600) : glm::vec2(860, 560), {0, 0});
+        // The video leaves the bottom-right corner free for its skip button.
+        cardImage.rect = RectLayout::At({0.5f, 0.5f}, video ? glm::vec2(860, 544) : glm::vec2(860, 560), {0, 0});
         cardImage.color = video ? Color{0.0f, 0.0f, 0.0f, 1.0f} : ui_colors::kWhite;
         cardImage.cornerRadius = video ? 6.0f : 24.0f;
 
         auto& pic = Node(card, "adPicture").AddComponent<Image>();
         pic.sprite = AdPicture();
-        pic.rect = video ? RectLayout::At({0.5f, 0.0f}, {960, 540}, {0, 0})
+        pic.rect = video ? RectLayout::At({0.5f, 0.0f}, {860, 484}, {0, 0})
                          : RectLayout::At({0.5f, 0.0f}, {800, 400}, {0, 30});
         pic.cornerRadius = video ? 0.0f : 16.0f;
         pic.blocksPointer = false;
@@ -447,12 +448,12 @@ private:
         const std::string source = std::string(f.network == LocalAdNetworkId::Primary ? "1 · " : "2 · ") + f.id;
         if (video) {
             auto& bar = Node(card, "adProgress").AddComponent<Slider>();
-            bar.rect = RectLayout::At({0.5f, 0.0f}, {960, 10}, {0, 540});
+            bar.rect = RectLayout::At({0.5f, 0.0f}, {860, 10}, {0, 484});
             bar.interactable = false;
             bar.blocksPointer = false;
             bar.fillColor = kAdBadge;
             f.progress = &bar;
-            Label& left = Text(card, "adCountdown", "", RectLayout::At({0.0f, 1.0f}, {520, 44}, {20, -2}), 26,
+            Label& left = Text(card, "adCountdown", "", RectLayout::At({0.0f, 1.0f}, {420, 44}, {20, -2}), 26,
                                ui_colors::kWhite);
             left.alignment = {0.0f, 0.5f};
             f.countdown = &left;
@@ -463,9 +464,9 @@ private:
 
             auto& skip = Node(root, "adSkipBtn").AddComponent<Button>();
             skip.label = Say("Skip", "スキップ", "Omitir", "Пропустить") + " ▶▶";
-            skip.rect = RectLayout::At({1.0f, 1.0f}, {230, 76}, {-28, -28});
+            skip.rect = RectLayout::At({1.0f, 1.0f}, {176, 70}, {-20, -24});
             skip.color = Color{0.0f, 0.0f, 0.0f, 0.7f};
-            skip.fontSize = 28;
+            skip.fontSize = 24;
             skip.onClick = [this] {
                 if (full_) full_->skipRequested = true;
             };

@@ -1,16 +1,37 @@
 #include "platform/device/Device.h"
 
+#include <SDL.h>
 #include <sys/utsname.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/diag/EventLog.h"
+#include "platform/diag/Log.h"
+
 namespace purr::platform {
 
 namespace {
 std::optional<std::string> g_language;
 std::optional<std::filesystem::path> g_dataFolder;
+bool g_handOff = false;
+
+// A file URL with everything but the plain path characters escaped.
+std::string FileUrl(const std::filesystem::path& path) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : std::filesystem::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 15];
+        }
+    }
+    return url;
+}
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
@@ -51,6 +72,14 @@ std::filesystem::path Device::DataFolder() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     return folder;
+}
+
+void Device::SetDesktopHandOff(bool on) { g_handOff = on; }
+
+void Device::OpenFolder(const std::filesystem::path& folder) {
+    EventLog::Record("folder", folder.string());
+    if (!g_handOff) return;
+    if (SDL_OpenURL(FileUrl(folder).c_str()) != 0) LogLine("device", std::string("cannot open the folder: ") + SDL_GetError());
 }
 
 void Device::SetDataFolderOverride(std::optional<std::filesystem::path> folder) { g_dataFolder = std::move(folder); }

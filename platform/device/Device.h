@@ -25,6 +25,11 @@ struct Device {
     static std::string PlatformName();  // "Linux", ...
     static std::string DeviceModel();
 
+    // Opens a folder in the desktop's file manager. Only the window hands it on; headless runs and
+    // tests only log it.
+    static void OpenFolder(const std::filesystem::path& folder);
+    static void SetDesktopHandOff(bool on);
+
     // Whether any network is there to try the online room with; a desktop says yes unless told
     // otherwise (the sim's "offline" step stands for a phone without a network).
     static bool IsInternetReachable();

@@ -347,6 +347,14 @@ void NavWorldImpl::Update(float dt) {
             }
         }
 
+        // An agent standing still (not one still braking) holds its ground: the crowd's collision
+        // step would otherwise shove a resting pet across the floor when another walks up to it.
+        const bool standing = (!a->hasDestination_ || a->arrived_ || a->stopped_) && speedBefore[i] < 0.01f;
+        if (standing && glm::distance(V(ag->npos), before[i]) > 0.0f) {
+            ag->corridor.movePosition(&before[i].x, query.get(), &filter);
+            std::memcpy(ag->npos, ag->corridor.getPos(), sizeof(float) * 3);
+        }
+
         if (a->updatePosition_) a->transform().SetPosition(V(ag->npos) + glm::vec3(0, a->baseOffset_, 0));
         a->written_ = a->transform().Position();
 

@@ -166,6 +166,11 @@ private:
     };
     std::vector<TimedDestroy> timedDestroys_;
     int buildDepth_ = 0;
+  public:
+    // Moves on whenever an active flag or a parent changes anywhere (for caches of what is shown).
+    std::uint64_t HierarchyStamp() const { return hierarchyStamp_; }
+
+  private:
     std::uint64_t hierarchyStamp_ = 1;  // moves on at every change of an active flag or a parent
     bool inFrame_ = false;
     std::function<void()> inputStep_;

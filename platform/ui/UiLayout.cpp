@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/scene/Engine.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Toast.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/Widget.h"
 #include "platform/ui/WorldAnchor.h"
@@ -34,10 +36,11 @@ struct Layouter {
     glm::vec2 screen;
     SafeAreaInsets safe;
     std::vector<WidgetPlacement>& out;
+    const std::unordered_set<const GameObject*>& holders;  // objects with a widget on or below them
 
     // `rowRect`, when given, is the place a scroll list gives this row (in the list's units).
     void Visit(GameObject& o, const Frame& parent, const glm::vec4* rowRect) {
-        if (!o.ActiveSelf() || o.Destroying()) return;
+        if (!o.ActiveSelf() || o.Destroying() || !holders.count(&o)) return;
         std::vector<Widget*> widgets;
         for (Widget* w : o.GetComponents<Widget>())
             if (w->Enabled()) widgets.push_back(w);
@@ -130,10 +133,18 @@ float CanvasScale(glm::vec2 screen) { return std::max(1e-3f, std::min(screen.x /
 
 std::vector<WidgetPlacement> LayoutWidgets(Engine& engine, glm::vec2 screen, const SafeAreaInsets& safe) {
     std::vector<WidgetPlacement> out;
-    Layouter l{screen, safe, out};
+    // Only the trees that hold widgets are walked; bones, bodies and the stage have none.
+    UiSystem* ui = engine.FindService<UiSystem>();
+    if (!ui) return out;  // no widget was ever shown
+    std::unordered_set<const GameObject*> holders;
+    for (const WeakRef<Widget>& w : ui->Registered())
+        for (const Transform* t = &w->transform(); t && holders.insert(&t->Owner()).second; t = t->Parent()) {
+        }
+    Layouter l{screen, safe, out, holders};
     const float s = CanvasScale(screen);
     const Frame root{{{0.0f, 0.0f}, screen}, {s, s}, {{0.0f, 0.0f}, screen}, true, screen / s};
-    for (GameObject* o : UiRoots(engine)) l.Visit(*o, root, nullptr);
+    for (GameObject* o : UiRoots(engine))
+        if (holders.count(o)) l.Visit(*o, root, nullptr);
     std::stable_partition(out.begin(), out.end(), [](const WidgetPlacement& p) { return !p.overlay; });
     return out;
 }

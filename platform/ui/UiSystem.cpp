@@ -43,6 +43,40 @@ UiSystem& UiSystem::Of(Engine& engine) { return engine.Service<UiSystem>(); }
 
 std::vector<WidgetPlacement> UiSystem::Layout() const { return LayoutWidgets(engine_, ScreenSize(engine_), safeArea_); }
 
+void UiSystem::Register(Widget& widget) { widgets_.emplace_back(&widget); }
+
+const std::vector<WeakRef<Widget>>& UiSystem::Registered() {
+    std::erase_if(widgets_, [](const WeakRef<Widget>& w) { return !w; });
+    return widgets_;
+}
+
+const std::vector<WidgetPlacement>& UiSystem::PaintLayout(glm::vec2 screenSize) {
+    paintLayout_ = LayoutWidgets(engine_, screenSize, safeArea_);
+    paintValid_ = true;
+    paintFrame_ = engine_.Time().frameCount;
+    paintHierarchy_ = engine_.HierarchyStamp();
+    paintScreen_ = screenSize;
+    return paintLayout_;
+}
+
+const std::vector<WidgetPlacement>* UiSystem::LayoutForInput() {
+    // Good while no frame has run since the paint (this is the next frame's first step), nothing was
+    // shown, hidden or moved between trees, and the screen is the same.
+    if (!paintValid_ || engine_.Time().frameCount != paintFrame_ + 1 ||
+        engine_.HierarchyStamp() != paintHierarchy_ || paintScreen_ != ScreenSize(engine_))
+        return nullptr;
+    return &paintLayout_;
+}
+
+Widget* UiSystem::Hovered() const {
+    const Input& in = Input::Of(engine_);
+    if (in.PointerHeld()) return nullptr;
+    // Asked by the painter right after its own layout, which is the one to use.
+    if (paintValid_ && paintFrame_ == engine_.Time().frameCount && paintHierarchy_ == engine_.HierarchyStamp())
+        return HitTest(paintLayout_, in.PointerPosition(), nullptr);
+    return HitTest(in.PointerPosition());
+}
+
 Widget* UiSystem::HitTest(const std::vector<WidgetPlacement>& layout, glm::vec2 point,
                           const WidgetPlacement** where) const {
     for (auto it = layout.rbegin(); it != layout.rend(); ++it) {
@@ -86,6 +120,7 @@ bool UiSystem::FingerPoint(const Widget& target, glm::vec2& point, std::string& 
 InputField* UiSystem::Focused() const { return focused_.Get(); }
 
 void UiSystem::SetFocus(InputField* field) {
+    ForgetPaintLayout();
     InputField* old = focused_.Get();
     if (old == field) return;
     focused_ = field;
@@ -97,32 +132,42 @@ void UiSystem::SetFocus(InputField* field) {
 }
 
 void UiSystem::TypeText(std::string_view utf8) {
+    ForgetPaintLayout();
     if (InputField* f = Focused()) f->Type(utf8);
 }
 
 void UiSystem::Backspace() {
+    ForgetPaintLayout();
     if (InputField* f = Focused()) f->Backspace();
 }
 
 void UiSystem::SubmitFocused() {
+    ForgetPaintLayout();
     if (InputField* f = Focused()) f->Submit();
 }
 
 bool UiSystem::Wheel(glm::vec2 point, float notches) {
     ScrollList* list = ListAround(HitTest(point));
     if (!list) return false;
+    ForgetPaintLayout();
     list->ScrollBy(-notches * kWheelNotchUnits);
     return true;
 }
 
 void UiSystem::Dispatch() {
     Input& in = Input::Of(engine_);
-    const std::vector<WidgetPlacement> layout = Layout();
+    // A pointer that did nothing needs no layout at all (hover is asked for when painting).
+    if (!in.PointerDown() && !in.PointerHeld() && !in.PointerUp()) return;
+    std::vector<WidgetPlacement> fresh;
+    const std::vector<WidgetPlacement>* layout = LayoutForInput();
+    if (!layout) {
+        fresh = Layout();
+        layout = &fresh;
+    }
     const glm::vec2 p = in.PointerPosition();
-    if (in.PointerDown()) Press(p, layout);
-    if (in.PointerHeld() && !in.PointerDown()) Drag(p, layout);
-    if (in.PointerUp()) Release(p, layout);
-    hovered_ = in.PointerHeld() ? nullptr : HitTest(layout, p, nullptr);
+    if (in.PointerDown()) Press(p, *layout);
+    if (in.PointerHeld() && !in.PointerDown()) Drag(p, *layout);
+    if (in.PointerUp()) Release(p, *layout);
 }
 
 void UiSystem::Press(glm::vec2 point, const std::vector<WidgetPlacement>& layout) {

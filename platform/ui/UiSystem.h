@@ -11,6 +11,7 @@
 // (UiPointerCaptured) until the next press, and UiBlocksPointer tells whether a widget covers a point.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,12 @@ public:
 
     // Widget places on the game's screen now.
     std::vector<WidgetPlacement> Layout() const;
+    // The painter's layout of the frame just ended, on a screen of `screenSize`; the next frame's
+    // input step uses it again when nothing has changed in between, so a frame lays out once.
+    const std::vector<WidgetPlacement>& PaintLayout(glm::vec2 screenSize);
+    // Every widget that has been enabled (the layout visits only the trees that hold one).
+    void Register(Widget& widget);
+    const std::vector<WeakRef<Widget>>& Registered();
     // The topmost shown widget that stops the pointer at `point` (screen points), or null.
     Widget* HitTest(glm::vec2 point) const;
     // Where a finger would press `target` now: a point of its shown part that the hit test gives
@@ -44,7 +51,7 @@ public:
     bool PointerCaptured() const { return captured_; }
     Widget* Pressed() const { return pressed_.Get(); }
     // The widget under the resting pointer (for hover looks), or null.
-    Widget* Hovered() const { return hovered_.Get(); }
+    Widget* Hovered() const;
 
     InputField* Focused() const;
     void SetFocus(InputField* field);
@@ -66,11 +73,19 @@ private:
     void Drag(glm::vec2 point, const std::vector<WidgetPlacement>& layout);
     void Release(glm::vec2 point, const std::vector<WidgetPlacement>& layout);
 
+    // The painter's layout, for the next input step while it still holds.
+    const std::vector<WidgetPlacement>* LayoutForInput();
+    void ForgetPaintLayout() { paintValid_ = false; }
+
     Engine& engine_;
     SafeAreaInsets safeArea_;
+    std::vector<WeakRef<Widget>> widgets_;
+    std::vector<WidgetPlacement> paintLayout_;
+    bool paintValid_ = false;
+    std::uint64_t paintFrame_ = 0, paintHierarchy_ = 0;
+    glm::vec2 paintScreen_{0.0f};
     bool captured_ = false;
     WeakRef<Widget> pressed_;
-    WeakRef<Widget> hovered_;
     WeakRef<ScrollList> dragList_;
     WeakRef<InputField> focused_;
     glm::vec2 pressPoint_{0.0f};

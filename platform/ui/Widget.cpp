@@ -31,7 +31,11 @@ RectLayout RectLayout::At(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
 }
 
 // Any widget brings the toolkit's pointer handling with it.
-void Widget::OnEnable() { UiSystem::Of(engine()); }
+void Widget::OnEnable() {
+    if (registered_) return;
+    registered_ = true;
+    UiSystem::Of(engine()).Register(*this);
+}
 
 void Slider::SetValue(float v) {
     v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));

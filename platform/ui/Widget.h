@@ -63,6 +63,9 @@ public:
 
 protected:
     void OnEnable() override;
+
+private:
+    bool registered_ = false;  // known to the UI system, whose layout visits only widget trees
 };
 
 enum class TextWrap { Wrap, Overflow };

@@ -1,7 +1,9 @@
 // One frame of the headless play scene with 1, 8, 32 and 64 pets living on their own, well fed
 // (resting, walking, visiting each other) or hungry (all of them coming to the player to beg),
 // next to the same scene with no pet at all. Counters: pct_of_60hz (the frame's share of a
-// 16.7 ms frame), us_per_pet (above the empty scene, per pet) and us_empty_frame.
+// 16.7 ms frame), us_per_pet (above the empty scene, per pet) and us_empty_frame, all in the
+// thread's CPU time (the shared machines these run on lend the wall clock to others);
+// pct_of_60hz_wall is the same by the wall clock.
 //
 // BM_DecayStepFrame: the frame in which the once-a-minute decay step runs, against the median
 // frame of the same scene (x_median_frame).
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "PlaySceneFixture.h"
@@ -22,12 +25,20 @@ using purr::bench::PlaySceneSetup;
 
 constexpr double kFrame60 = 1.0 / 60.0;
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double EmptyFrameSeconds() {
     static double seconds = -1;
     if (seconds < 0) {  // one game at a time: the stores and the engine are the process's current ones
         PlayScene empty(PlaySceneSetup{0, false, false});
         empty.FrameSeconds(60);
-        seconds = empty.FrameSeconds(300);
+        const double start = ThreadSeconds();
+        empty.FrameSeconds(300);
+        seconds = (ThreadSeconds() - start) / 300;
     }
     return seconds;
 }
@@ -38,10 +49,13 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     const double base = EmptyFrameSeconds();
     PlayScene scene(PlaySceneSetup{pets, hungry, false});
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadSeconds();
     for (auto _ : state) scene.host->Step();
-    const double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                            static_cast<double>(state.iterations());
+    const double frames = static_cast<double>(state.iterations());
+    const double perFrame = (ThreadSeconds() - cpuStart) / frames;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
     state.counters["pct_of_60hz"] = perFrame / kFrame60 * 100.0;
+    state.counters["pct_of_60hz_wall"] = wall / kFrame60 * 100.0;
     state.counters["us_empty_frame"] = base * 1e6;
     if (pets > 0) state.counters["us_per_pet"] = (perFrame - base) * 1e6 / pets;
 }
@@ -69,6 +83,7 @@ void BM_DecayStepFrame(benchmark::State& state) {
     PlayScene scene(PlaySceneSetup{pets, false, false});
     std::vector<double> frames, spikes;
     for (auto _ : state) {
+        // Wall time: the durable commits wait for the disk, which CPU time would not show.
         for (int i = 0; i < 30; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
             scene.host->Step();

@@ -245,6 +245,16 @@ TEST_F(RoomServerTest, MalformedOversizedAndFloodingPacketsAreDroppedAndCounted)
     EXPECT_TRUE(Until([&] { return server->Stats().droppedFlood > 300; }));
     EXPECT_GT(server->Stats().droppedFlood, 300u);
 
+    // No one grows the room without bound: a player's spawns and table keys have a ceiling.
+    Settle(2100);  // the bucket fills again
+    for (int i = 0; i < 20; ++i) a.client->Spawn("Online/RPCSender", glm::vec3(0), glm::quat(1, 0, 0, 0));
+    NetTable many;
+    for (int i = 0; i < 70; ++i) many["k" + std::to_string(i)] = i;
+    a.client->SetRoomProperties(many);
+    EXPECT_TRUE(Until([&] { return server->Stats().refusedLimit >= 5; }));
+    EXPECT_EQ(b.rec.spawned.size(), 16u);
+    EXPECT_TRUE(b.rec.roomUpdates.empty());
+
     // Nobody was hurt: once the flood is over both are still in the room and talk.
     Settle(500);
     a.client->SetLocalPlayerProperties({{"H", 1}});

@@ -552,7 +552,9 @@ UiPaintStats UiPainter::Paint(Engine& engine, glm::vec2 displaySize, glm::ivec2 
     d.time = engine.Time().unscaledTime;
 
     const SafeAreaInsets insets = d.ui ? d.ui->SafeArea() : SafeAreaInsets{};
-    const std::vector<WidgetPlacement> layout = LayoutWidgets(engine, displaySize, insets);
+    std::vector<WidgetPlacement> own;
+    const std::vector<WidgetPlacement>& layout =
+        d.ui ? d.ui->PaintLayout(displaySize) : (own = LayoutWidgets(engine, displaySize, insets));
     for (const WidgetPlacement& p : layout) d.Want(p.widget);
     if (d.fonts.Refresh()) d.UploadAtlas();
 

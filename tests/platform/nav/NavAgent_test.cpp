@@ -222,6 +222,18 @@ TEST_F(NavTest, FourAgentsSwappingCornersAllArriveWithoutWalkingThroughEachOther
     EXPECT_GT(closest, 0.15f) << "they keep out of each other's way";
 }
 
+// One walking right through where another stands: the walker goes round or stops, the one
+// standing stays where it is.
+TEST_F(NavTest, AnAgentStandingStillIsNotShovedByOneWalkingIntoIt) {
+    ASSERT_TRUE(surface.Bake());
+    NavAgent& still = Agent("Resting", {0, 0, 0}, 1.0f);
+    NavAgent& walker = Agent("Walker", {-2, 0, 0}, 1.0f);
+    walker.SetDestination({0.05f, 0, 0});
+    for (int f = 0; f < 8 * 60; ++f) engine.Step(kFrame);
+    EXPECT_LT(Flat(still.transform().Position(), {0, 0, 0}), 1e-3f);
+    EXPECT_LT(Flat(walker.transform().Position(), {0, 0, 0}), 1.0f) << "the walker came up to it";
+}
+
 TEST_F(NavTest, AnAgentCarriesItsTriggerIntoAWaypoint) {
     ASSERT_TRUE(surface.Bake());
     struct Counter : Component {

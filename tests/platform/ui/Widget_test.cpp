@@ -490,3 +490,55 @@ TEST_F(UiTest, ACardAtScaleZeroLaysOutFiniteAndTakesNoPress) {
     EXPECT_NEAR(half.max.y, 360.0f + 0.5f * (210.0f - 28.0f), 0.5f);
     EXPECT_TRUE(Finite(RectOf(row)));
 }
+
+namespace {
+
+// The painter's layout serves the press of the next frame only while it still shows what is there:
+// hiding or showing anything in between, or a frame run without painting, lays out afresh.
+TEST_F(UiTest, APressAfterAPaintHitsWhatIsShownNow) {
+    int back = 0, front = 0;
+    auto& under = Make<Button>("under", RectLayout::At({0.5f, 0.5f}, {300, 200}));
+    under.onClick = [&] { ++back; };
+    auto& over = Make<Button>("over", RectLayout::At({0.5f, 0.5f}, {300, 200}));
+    over.onClick = [&] { ++front; };
+    // Things without widgets between them are passed over by the layout, not lost.
+    GameObject& bones = engine.CreateGameObject("Bones");
+    for (int i = 0; i < 20; ++i) engine.CreateGameObject("Bone", &bones.transform());
+    Frame();
+    UiSystem& ui = UiSystem::Of(engine);
+    const glm::vec2 middle{640, 360};
+
+    ui.PaintLayout(ScreenSize(engine));
+    Tap(middle);
+    EXPECT_EQ(front, 1);
+
+    ui.PaintLayout(ScreenSize(engine));
+    over.gameObject().SetActive(false);  // between the paint and the press
+    Tap(middle);
+    EXPECT_EQ(back, 1);
+    EXPECT_EQ(front, 1);
+
+    over.gameObject().SetActive(true);
+    ui.PaintLayout(ScreenSize(engine));
+    Frame();  // a frame without a paint: its logic may have moved anything
+    over.rect.offset = {0, 400};
+    Tap(middle);
+    EXPECT_EQ(back, 2);
+}
+
+TEST_F(UiTest, HoverIsWhatLiesUnderTheRestingPointerNow) {
+    auto& a = Make<Button>("a", RectLayout::At({0.5f, 0.5f}, {200, 100}));
+    Frame();
+    UiSystem& ui = UiSystem::Of(engine);
+    Move({640, 360});
+    EXPECT_EQ(ui.Hovered(), &a);
+    a.gameObject().SetActive(false);
+    EXPECT_EQ(ui.Hovered(), nullptr);
+    a.gameObject().SetActive(true);
+    ui.PaintLayout(ScreenSize(engine));
+    EXPECT_EQ(ui.Hovered(), &a);
+    Press({640, 360});
+    EXPECT_EQ(ui.Hovered(), nullptr) << "a held pointer hovers nothing";
+}
+
+}  // namespace

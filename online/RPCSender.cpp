@@ -1,0 +1,71 @@
+#include "online/RPCSender.h"
+
+#include "core/LocalizeGeneral.h"
+#include "core/ProcessState.h"
+#include "core/TransMethod.h"
+#include "online/CustomPropMethods.h"
+#include "online/OnlineService.h"
+#include "platform/diag/EventLog.h"
+#include "sound/SE_Online.h"
+#include "storage/SaveMethod.h"
+
+namespace purr {
+
+using namespace platform;
+
+namespace {
+const bool g_registered = [] {
+    RegisterProcessStateReset([] { RPCSender::received.clear(); });
+    return true;
+}();
+}  // namespace
+
+void RPCSender::Start() {
+    container = AssetContainer_Online::Find(engine());
+    if (container && GetComponent<NetView>() && GetComponent<NetView>()->isMine) container->rpcSender = this;
+}
+
+void RPCSender::PreBroadcastChat(const std::string& message) {
+    if (auto* view = GetComponent<NetView>()) view->Rpc("BroadcastChat", NetRpcTarget::All, {message});
+}
+
+// The dice gimmick of the stage comes with the stage itself; without one there is nothing to roll.
+void RPCSender::PreSteppdeDiceStep() {}
+
+void RPCSender::PreAddHeart(int actor) {
+    if (auto* view = GetComponent<NetView>()) view->Rpc("AddHeart", NetRpcTarget::Others, {actor});
+}
+
+void RPCSender::BroadcastChat(int sender, const std::string& message) {
+    const NetPlayer* p = OnlineService::Client().Player(sender);
+    if (p && TransMethod::IsMuted(p->userId)) return;
+    received.emplace_back(p ? p->nickname : std::string(), message);
+}
+
+void RPCSender::AddHeart(int sender, int actor) {
+    if (actor != OnlineService::Client().LocalActor()) return;
+    SaveMethod::AddHeart();
+    CustomPropMethods::SetHeart();
+    ++heartsReceived;
+    if (container && container->se_Online) container->se_Online->Play("Get");
+    const NetPlayer* p = OnlineService::Client().Player(sender);
+    EventLog::Record("toast", LocalizeGeneral::DynamicLocalize("A heart from ", "ハートをもらいました: ",
+                                                               "Un corazón de ", "Сердечко от ") +
+                                  (p ? p->nickname : std::string()));
+}
+
+bool RPCSender::OnNetRpc(int sender, const std::string& method, const std::vector<NetValue>& args) {
+    if (method == "BroadcastChat") {
+        if (!args.empty())
+            if (const auto* m = std::get_if<std::string>(&args[0])) BroadcastChat(sender, *m);
+        return true;
+    }
+    if (method == "AddHeart") {
+        if (!args.empty())
+            if (const auto* a = std::get_if<std::int32_t>(&args[0])) AddHeart(sender, *a);
+        return true;
+    }
+    return method == "StartRoll";
+}
+
+}  // namespace purr
