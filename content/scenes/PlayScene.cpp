@@ -159,6 +159,7 @@ void AddCameraControls(Engine& e, SwitchCam& switchCam, CatCamParent& catCam, Lo
     stick.SetActive(false);
     zoomBtn.zoomStick = &stick;
     catCam.zoomStick = &stick;
+    switchCam.zoomStick = &stick;
     switchCam.zoomBtn = &zoom;
     zoom.SetActive(false);
 
