@@ -9,6 +9,7 @@
 
 namespace purr {
 
+class DiceStep;
 class MainCamParent_TP;
 class RPCSender;
 class SE_Online;
@@ -24,6 +25,7 @@ public:
     UIinOnline* uiInOnline = nullptr;
     SE_Online* se_Online = nullptr;
     RPCSender* rpcSender = nullptr;
+    DiceStep* diceStep = nullptr;  // when the stage has one
     const platform::Prefab* actionEffect = nullptr;  // the burst of a transformation
     const platform::Prefab* bowl = nullptr;          // what the food transformation turns into
 

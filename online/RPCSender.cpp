@@ -4,6 +4,7 @@
 #include "core/ProcessState.h"
 #include "core/TransMethod.h"
 #include "online/CustomPropMethods.h"
+#include "online/DiceStep.h"
 #include "online/OnlineService.h"
 #include "platform/diag/EventLog.h"
 #include "sound/SE_Online.h"
@@ -21,7 +22,7 @@ const bool g_registered = [] {
 }  // namespace
 
 void RPCSender::Start() {
-    container = AssetContainer_Online::Find(engine());
+    if (!container) container = AssetContainer_Online::Find(engine());
     if (container && GetComponent<NetView>() && GetComponent<NetView>()->isMine) container->rpcSender = this;
 }
 
@@ -29,8 +30,18 @@ void RPCSender::PreBroadcastChat(const std::string& message) {
     if (auto* view = GetComponent<NetView>()) view->Rpc("BroadcastChat", NetRpcTarget::All, {message});
 }
 
-// The dice gimmick of the stage comes with the stage itself; without one there is nothing to roll.
-void RPCSender::PreSteppdeDiceStep() {}
+void RPCSender::PreSteppdeDiceStep() {
+    if (!container) container = AssetContainer_Online::Find(engine());
+    if (!container || !container->diceStep || container->diceStep->Rolling()) return;
+    if (auto* view = GetComponent<NetView>())
+        view->Rpc("StartRoll", NetRpcTarget::All, {TransMethod::GetDiceStepScore()});
+}
+
+void RPCSender::StartRoll(int result) {
+    if (!container) container = AssetContainer_Online::Find(engine());
+    // Every client rolls the number that came with the call; one arriving mid-roll is refused.
+    if (container && container->diceStep && result >= 0 && result <= 99) container->diceStep->StartRoll(result);
+}
 
 void RPCSender::PreAddHeart(int actor) {
     if (auto* view = GetComponent<NetView>()) view->Rpc("AddHeart", NetRpcTarget::Others, {actor});
@@ -47,6 +58,7 @@ void RPCSender::AddHeart(int sender, int actor) {
     SaveMethod::AddHeart();
     CustomPropMethods::SetHeart();
     ++heartsReceived;
+    if (!container) container = AssetContainer_Online::Find(engine());
     if (container && container->se_Online) container->se_Online->Play("Get");
     const NetPlayer* p = OnlineService::Client().Player(sender);
     EventLog::Record("toast", LocalizeGeneral::DynamicLocalize("A heart from ", "ハートをもらいました: ",
@@ -65,7 +77,12 @@ bool RPCSender::OnNetRpc(int sender, const std::string& method, const std::vecto
             if (const auto* a = std::get_if<std::int32_t>(&args[0])) AddHeart(sender, *a);
         return true;
     }
-    return method == "StartRoll";
+    if (method == "StartRoll") {
+        if (!args.empty())
+            if (const auto* r = std::get_if<std::int32_t>(&args[0])) StartRoll(*r);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace purr

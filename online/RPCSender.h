@@ -25,6 +25,7 @@ public:
 
     void BroadcastChat(int sender, const std::string& message);
     void AddHeart(int sender, int actor);
+    void StartRoll(int result);
 
     bool OnNetRpc(int sender, const std::string& method, const std::vector<platform::NetValue>& args) override;
 

@@ -13,6 +13,9 @@
 #include "online/CatSetter_Online.h"
 #include "online/NetView.h"
 #include "online/OnlineGenerator.h"
+#include "online/OnlineManager.h"
+#include "platform/storage/Stores.h"
+#include "storage/SaveKey.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -111,6 +114,33 @@ void BuildOnline(Engine& e) {
     AddButton(e, canvas, "HomeBtn", "⌂ " + L::DynamicLocalize("Home", "ホーム", "Inicio", "Домой"),
               RectLayout::At({0.0f, 1.0f}, {220, 96}, {140, -70}), [&ui] { ui.HomeBtn(); })
         .color = kTeal;
+
+    auto& manager = e.CreateGameObject("OnlineManager").AddComponent<OnlineManager>();
+    manager.uiInOnline = &ui;
+    manager.se_Online = &se;
+
+    // Once, before the first visit: others are real players.
+    if (Stores::Current().GetInt(SaveKey::OnlineAlert, 0) != 1) {
+        GameObject& alert = e.CreateGameObject("onlineAlertDialog", &canvas.transform());
+        auto& card = alert.AddComponent<Panel>();
+        card.rect = RectLayout::At({0.5f, 0.5f}, {760, 380}, {0, 0});
+        card.color = kCream;
+        auto& dialog = alert.AddComponent<OnlineAlertDialog>();
+        auto& note = AddLabel(e, alert, "onlineAlertTxt",
+                              L::DynamicLocalize("Other players' pets are here too.\nBe kind, and never share "
+                                                 "personal details in chat.",
+                                                 "ほかのプレイヤーのペットもいます。\nやさしく遊び、チャットで個人情報を"
+                                                 "書かないでね。",
+                                                 "Aquí también están las mascotas de otros jugadores.\nSé amable y "
+                                                 "no compartas datos personales en el chat.",
+                                                 "Здесь есть питомцы других игроков.\nБудьте вежливы и не "
+                                                 "пишите в чат личные данные."),
+                              RectLayout::At({0.5f, 0.0f}, {680, 200}, {0, 40}), 30);
+        note.wrap = TextWrap::Wrap;
+        AddButton(e, alert, "OKBtn", "OK", RectLayout::At({0.5f, 1.0f}, {240, 90}, {0, -70}),
+                  [&dialog] { dialog.OKBtn(); })
+            .color = kTeal;
+    }
 
     auto& transit = e.CreateGameObject("TransitToPlay").AddComponent<TransitToPlay>();
     GameObject& loading = Cover(e, canvas, "loadingPanel",

@@ -8,6 +8,7 @@
 #include "online/AssetContainer_Online.h"
 #include "online/CatSetter_Online.h"
 #include "online/CustomPropMethods.h"
+#include "online/DiceStep.h"
 #include "online/NetView.h"
 #include "online/OnlineService.h"
 #include "online/RPCSender.h"
@@ -184,6 +185,35 @@ TEST_F(AvatarTest, AHeartCountsOnlyForThePlayerItIsFor) {
     ASSERT_TRUE(Until([&] { return !c.props.empty(); }));
     EXPECT_EQ(c.props.back().first, 1);
     EXPECT_EQ(NetGet<std::int32_t>(c.props.back().second, "H"), before + 1);
+}
+
+TEST_F(AvatarTest, TwoRollsAtOnceTheFirstToArriveRollsAndTheSecondIsRefused) {
+    auto* container = Host().engine().FindObjectOfType<AssetContainer_Online>();
+    auto& dice = Host().engine().CreateGameObject("DiceStep").AddComponent<DiceStep>();
+    container->diceStep = &dice;
+    Other& b = AddOther();
+    b.client.Spawn(RPCSender::kTemplate, glm::vec3(0), glm::quat(1, 0, 0, 0));
+    int bSender = 0;
+    ASSERT_TRUE(Until([&] {
+        for (auto& [v, s] : b.client.Spawns())
+            if (s.owner == 2 && s.path == RPCSender::kTemplate) bSender = v;
+        auto* sp = Host().engine().FindObjectOfType<OnlineSpawner>();
+        return bSender && sp && sp->views.count(bSender) && container->rpcSender;
+    }));
+    // Both step on it in the same moment: ours runs here at once, the other's arrives mid-roll.
+    container->rpcSender->PreSteppdeDiceStep();
+    ASSERT_TRUE(dice.Rolling());
+    const int ours = dice.result;
+    b.client.Rpc(bSender, "StartRoll", NetRpcTarget::All, {NetValue(ours == 77 ? 78 : 77)});
+    ASSERT_TRUE(Until([&] { return dice.refusedRolls == 1; }));
+    ASSERT_TRUE(dice.Rolling());
+    EXPECT_EQ(dice.result, ours);
+    // A step while rolling sends nothing more.
+    container->rpcSender->PreSteppdeDiceStep();
+    EXPECT_EQ(dice.result, ours);
+    Run(3.1);
+    EXPECT_FALSE(dice.Rolling());
+    EXPECT_EQ(dice.result, ours);
 }
 
 TEST_F(AvatarTest, ALateJoinerSeesTheAvatarAndItsOwnersLooks) {
