@@ -8,6 +8,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/Widget.h"
 #include "play/LockOnManager.h"
 #include "storage/SaveKey.h"
 #include "tests/support/PlayPetsFixture.h"
@@ -60,6 +61,9 @@ TEST_F(CallInViewTest, CallsFromAllOverTheYardAndTheRoomEndInView) {
         } else {
             Store().SetInt(SaveKey::location, 1);
             E().Scenes().LoadScene("PlayScene");
+            Run(0.5);
+            // An advert may greet the new opening; it holds time until closed.
+            if (auto* close = platform::FindShownWidget<platform::Button>(E(), "adCloseBtn")) close->Click();
             Run(0.5);
         }
         std::mt19937 rng(1234 + location);

@@ -433,6 +433,8 @@ TEST_F(BallInHandTest, OneBallAtATimeAndNoneFromThePetCamera) {
 TEST_F(PlayerInteractionTest, WalkingGoesWhereThePlayerFacesStaysOnTheFloorAndStopsAtTheFence) {
     OpenPlay({PlayPet{.level = 4}});
     GameObject& player = Player();
+    player.transform().SetPosition({0, 0, -2.3f});  // an open stretch of lawn along the near fence
+    Run(kFrame);
     player.transform().SetEulerAngles({0, 90, 0});  // facing +x
     const glm::vec3 start = player.transform().Position();
     In().SetScriptedStick(platform::Stick::Move, {0, 1});
