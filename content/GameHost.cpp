@@ -7,8 +7,10 @@
 #include "content/Services.h"
 #include "content/sounds/Sounds.h"
 #include "content/items/Items.h"
+#include "content/models/ItemPictures.h"
 #include "content/pets/PetBodies.h"
 #include "content/stage/Stage.h"
+#include "core/LocalizeGeneral.h"
 #include "core/ProcessState.h"
 #include "core/TransData.h"
 #include "online/OnlineService.h"
@@ -20,6 +22,22 @@
 
 namespace purr {
 
+std::unique_ptr<platform::FolderLock> LockDataFolder(const std::filesystem::path& folder) {
+    auto lock = std::make_unique<platform::FolderLock>(folder);
+    if (lock->Held()) return lock;
+    const std::string where = folder.string();
+    const std::string pid = lock->OtherPid() > 0 ? " (" + std::to_string(lock->OtherPid()) + ")" : "";
+    throw DataFolderInUse(LocalizeGeneral::DynamicLocalize(
+        "Purrloft is already running" + pid + " with the save in " + where +
+            ". Close the other game first, so that neither loses the other's progress.",
+        "Purrloft はすでに起動しています" + pid + "（セーブ: " + where +
+            "）。進行が失われないよう、先にもう一方のゲームを閉じてください。",
+        "Purrloft ya está abierto" + pid + " con la partida de " + where +
+            ". Cierra primero el otro juego para que ninguno pierda el progreso del otro.",
+        "Purrloft уже запущен" + pid + " с сохранением в " + where +
+            ". Сначала закройте другую игру, чтобы ни одна не потеряла прогресс другой."));
+}
+
 GameHost::GameHost(platform::Clock& clock, GameOptions options)
     : clock_(clock), manual_(dynamic_cast<platform::ManualClock*>(&clock)) {
     using platform::Device;
@@ -27,6 +45,7 @@ GameHost::GameHost(platform::Clock& clock, GameOptions options)
     if (options.language) Device::SetLanguageOverride(options.language);
     ResetProcessState();
 
+    folderLock_ = LockDataFolder(Device::DataFolder());
     storage_ = std::make_unique<platform::Storage>(Device::DataFolder() / kDatabaseName);
     platform::Stores::SetCurrent(storage_.get());
     // The first version's saves, for the conversion at boot; a test may have put its own reader in.
@@ -37,6 +56,7 @@ GameHost::GameHost(platform::Clock& clock, GameOptions options)
     RegisterItemRecords();
     RegisterPetContent();
     stage::RegisterStageTemplates();
+    models::RegisterItemPictures();
 
     std::uint64_t seed = options.seed;
     if (seed == 0) seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -57,6 +77,7 @@ GameHost::~GameHost() {
     if (platform::Stores::HasCurrent() && &platform::Stores::Current() == storage_.get())
         platform::Stores::SetCurrent(nullptr);
     storage_.reset();
+    folderLock_.reset();
 }
 
 void GameHost::Boot() { engine_->Scenes().LoadSceneNow(TransData::loadScene); }

@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/scene/Engine.h"
+#include "platform/storage/FolderLock.h"
 #include "platform/storage/LegacyStoreFile.h"
 #include "platform/storage/Storage.h"
 #include "platform/time/Clock.h"
@@ -23,12 +25,24 @@ struct GameOptions {
     bool soundDevice = false;              // play through the sound card (the window); else silent
 };
 
+// Another game holds the data folder; what() is the message for the player, in their language.
+class DataFolderInUse : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    static constexpr int kExitCode = 3;
+};
+
+// The lock of the data folder for a game or a tool about to use it; throws DataFolderInUse when
+// another game has it.
+std::unique_ptr<platform::FolderLock> LockDataFolder(const std::filesystem::path& folder);
+
 class GameHost {
 public:
     static constexpr float kFixedStep = 1.0f / 60.0f;
     static constexpr const char* kDatabaseName = "purrloft.db";
 
     // `clock` is the game's wall clock; a ManualClock is advanced by Frame along with game time.
+    // Throws DataFolderInUse when another game runs on the same data folder.
     GameHost(platform::Clock& clock, GameOptions options);
     ~GameHost();  // makes every write durable, then closes the stores
     GameHost(const GameHost&) = delete;
@@ -57,6 +71,7 @@ private:
     platform::Clock& clock_;
     platform::ManualClock* manual_;
     double clockCarryTicks_ = 0;
+    std::unique_ptr<platform::FolderLock> folderLock_;  // first taken, last let go
     std::unique_ptr<platform::Storage> storage_;
     std::unique_ptr<platform::LegacyStoreFile> legacy_;
     std::unique_ptr<platform::Engine> engine_;

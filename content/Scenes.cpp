@@ -9,13 +9,13 @@
 #include "content/scenes/OnlineScene.h"
 #include "content/scenes/MissionScene.h"
 #include "content/scenes/PlayScene.h"
-#include "core/LoadingPanel.h"
+#include "content/scenes/ShopScenes.h"
+#include "content/scenes/WearGallery.h"
 #include "core/Loading.h"
 #include "core/LocalizeGeneral.h"
 #include "core/SystemManager.h"
 #include "core/TransData.h"
 #include "core/TransMethod.h"
-#include "core/TransitToPlay.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Widget.h"
 
@@ -49,22 +49,6 @@ Label& MakeLabel(Engine& e, GameObject& parent, const std::string& name, const s
     return label;
 }
 
-// The cover shown while the play scene loads, hidden until a transit begins.
-LoadingPanel& MakeLoadingPanel(Engine& e, GameObject& parent) {
-    GameObject& o = e.CreateGameObject("loadingPanel", &parent.transform());
-    auto& cover = o.AddComponent<Image>();
-    cover.rect = RectLayout::Fill();
-    cover.color = kCream;
-    cover.interactable = false;
-    auto& panel = o.AddComponent<LoadingPanel>();
-    panel.message = &MakeLabel(e, o, "message",
-                               LocalizeGeneral::DynamicLocalize("Now loading...", "読み込み中...", "Cargando...",
-                                                                "Загрузка..."),
-                               {0, 0}, 40);
-    o.SetActive(false);
-    return panel;
-}
-
 void BuildLoad(Engine& e) {
     e.CreateGameObject("SystemManager").AddComponent<SystemManager>();
     AddAdServices(e);
@@ -94,39 +78,20 @@ void BuildLoad(Engine& e) {
     loading.loadingSlider = &slider;
 }
 
-// A scene whose content comes later: its name on the screen and the way home, behind the cover.
-// Like the real ones it stops the play scene's music.
-void BuildPlaceholder(Engine& e, const std::string& name) {
-    e.CreateGameObject("SystemManager").AddComponent<SystemManager>();
-    TransMethod::DestroyPlaySceneMusic();
-    GameObject& canvas = MakeCanvas(e, "Canvas");
-    MakeLabel(e, canvas, "sceneTxt", name, {0, 0}, 48);
-    auto& transit = e.CreateGameObject("TransitToPlay").AddComponent<TransitToPlay>();
-    GameObject& back = e.CreateGameObject("backBtn", &canvas.transform());
-    auto& button = back.AddComponent<Button>();
-    button.label = LocalizeGeneral::DynamicLocalize("Back", "もどる", "Atrás", "Назад");
-    button.rect = RectLayout::At({0.0f, 1.0f}, {220, 96}, {40, -36});
-    button.color = ui_colors::kTeal;
-    button.onClick = [&transit] { transit.Transit(); };
-    LoadingPanel& panel = MakeLoadingPanel(e, canvas);
-    transit.loadingPanel = &panel.gameObject();
-    transit.message = panel.message;
-}
-
 }  // namespace
 
 void RegisterScenes(SceneManager& scenes) {
     RegisterRenderTestScene(scenes);
     RegisterPetScenes(scenes);
+    scenes::RegisterWearGalleries(scenes);
     scenes.Register(TransData::loadScene, BuildLoad);
     scenes.Register(TransData::makingScene, scenes::BuildMaking);
     scenes.Register(TransData::playScene, scenes::BuildPlayScene);
+    scenes.Register(TransData::buyScene, scenes::BuildBuy);
+    scenes.Register(TransData::editScene, scenes::BuildEdit);
+    scenes.Register(TransData::locationEditScene, scenes::BuildLocationEdit);
     scenes.Register(TransData::missionScene, scenes::BuildMissionScene);
     scenes.Register(TransData::onlineScene, scenes::BuildOnline);
-    for (const std::string* name : {&TransData::buyScene, &TransData::editScene, &TransData::locationEditScene}) {
-        const std::string sceneName = *name;
-        scenes.Register(sceneName, [sceneName](Engine& e) { BuildPlaceholder(e, sceneName); });
-    }
 }
 
 }  // namespace purr

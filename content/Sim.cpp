@@ -25,6 +25,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/ui/GameView.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/ScrollList.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 #include "online/OnlineService.h"
@@ -78,6 +79,7 @@ void Sim::WithStorage(Fn&& fn) {
         return;
     }
     if (!options_.dataFolder.empty()) Device::SetDataFolderOverride(options_.dataFolder);
+    const auto lock = LockDataFolder(Device::DataFolder());
     Storage storage(Device::DataFolder() / GameHost::kDatabaseName);
     fn(storage);
     storage.Flush();
@@ -225,6 +227,31 @@ json Sim::Dump(const std::string& label) {
     return d;
 }
 
+// Scrolls the list that holds the shown row `name` so that the row is in its window; "" when done.
+static std::string ScrollIntoView(Engine& engine, const std::string& name) {
+    Widget* row = FindShownWidget(engine, name);
+    if (!row) return "no shown row named \"" + name + "\"";
+    ScrollList* list = nullptr;
+    Transform* rowNode = &row->transform();
+    for (Transform* t = row->transform().Parent(); t && !list; rowNode = t, t = t->Parent())
+        list = t->Owner().GetComponent<ScrollList>();
+    if (!list) return "\"" + name + "\" is not in a list";
+    Transform& content = list->content ? *list->content : list->transform();
+    int index = 0;
+    for (Transform* child : content.Children()) {
+        if (child == rowNode || child == &row->transform()) break;
+        if (child->Owner().ActiveSelf() && !child->Owner().Destroying()) ++index;
+    }
+    UiSystem::Of(engine).Layout();  // the list learns how far its rows reach
+    const glm::vec2 cell = list->cellSize.x > 0 && list->cellSize.y > 0 ? list->cellSize : row->rect.size;
+    int line = index;
+    if (list->layout == ListLayout::Grid)
+        line = index / std::max(1, static_cast<int>((list->rect.size.x - 2 * list->padding + list->spacing) /
+                                                    (cell.x + list->spacing)));
+    list->SetScroll(static_cast<float>(line) * ((list->Horizontal() ? cell.x : cell.y) + list->spacing));
+    return {};
+}
+
 std::string Sim::ReachWithFinger(Widget& target) {
     UiSystem& ui = UiSystem::Of(host_->engine());
     glm::vec2 point;
@@ -325,6 +352,13 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
         if (std::string why = ReachWithFinger(*button); !why.empty())
             return errors << "button \"" << name << "\" " << why << "\n", false;
         if (!button->Click()) return errors << "button \"" << name << "\" is not interactable\n", false;
+    } else if (verb == "scroll") {
+        // A finger drags the list until the row is in view.
+        if (!arg.is_string()) return errors << "scroll takes the name of a row of a list\n", false;
+        if (!needHost()) return false;
+        if (std::string why = ScrollIntoView(host_->engine(), arg.get<std::string>()); !why.empty())
+            return errors << "scroll: " << why << "\n", false;
+        host_->Step();
     } else if (verb == "load") {
         if (!arg.is_string()) return errors << "load takes a scene name\n", false;
         if (!needHost()) return false;
@@ -370,7 +404,11 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
         if (!ConfigureLocalAds(host_->engine(), arg, &why)) return errors << "ads: " << why << "\n", false;
         adChanges_.push_back(arg);
     } else if (verb == "dump") {
-        out << Dump(arg.is_string() ? arg.get<std::string>() : std::string()).dump() << "\n" << std::flush;
+        // A stored string need not be valid UTF-8 (an old save, a damaged disk): shown with U+FFFD.
+        out << Dump(arg.is_string() ? arg.get<std::string>() : std::string())
+                   .dump(-1, ' ', false, json::error_handler_t::replace)
+            << "\n"
+            << std::flush;
     } else if (verb == "shot") {
         if (!arg.is_string()) return errors << "shot takes a PNG path\n", false;
         if (!needHost()) return false;

@@ -14,7 +14,8 @@ void Loading::Start() {
 }
 
 void Loading::Show1stMes() {
-    const bool oldSaveWaiting = SaveMethod::GetMigrateStep() <= 1 && SaveMethod::ExistsKv2SoldCollarsKey();
+    const bool oldSaveWaiting = SaveMethod::GetMigrateStep() <= 1 &&
+                                (SaveMethod::ExistsKv2SoldCollarsKey() || platform::Stores::Legacy().AnyOldSave());
     if (migratingMes) migratingMes->SetActive(oldSaveWaiting);
     if (nowLoadingTxt) nowLoadingTxt->SetActive(!oldSaveWaiting);
     if (loadingSlider) loadingSlider->gameObject().SetActive(false);
@@ -23,6 +24,7 @@ void Loading::Show1stMes() {
 void Loading::DelayedStart() {
     makeSaveKey_Load.Make();
     migrateData.PreMigrate();  // runs to its end before the next scene is chosen
+    SaveMethod::RepairCatIndices();
     ShowSlider();
     LoadNextScene();
 }

@@ -27,6 +27,9 @@ struct TransData {
     inline static const std::string PAUSE = "PAUSE";
     inline static const std::string RESUME = "RESUME";
     static constexpr int INIT_DOG_VOICE = 19;
+    // The most pets a home holds (indices 0 .. 99): a bound for a stored or converted last index,
+    // and for the shop, which offers no further pet beyond it.
+    static constexpr int CAT_COUNT_MAX = 100;
     static constexpr int COUNT_ITEM_HAT = 70;
     static constexpr int COUNT_ITEM_GLASS = 30;
     static constexpr int COUNT_ITEM_COLLAR = 13;

@@ -430,4 +430,28 @@ std::string TransMethod::GetShareURL() {
     return std::string(StoreSettings::androidDetailsAddress) + std::string(StoreSettings::androidPackageId);
 }
 
+bool TransMethod::IsBlankText(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        char32_t cp = 0;
+        std::size_t n = 1;
+        if (c < 0x80) cp = c;
+        else if ((c >> 5) == 0x6) n = 2, cp = c & 0x1F;
+        else if ((c >> 4) == 0xE) n = 3, cp = c & 0x0F;
+        else if ((c >> 3) == 0x1E) n = 4, cp = c & 0x07;
+        else return false;  // a broken byte shows as something
+        if (i + n > text.size()) return false;
+        for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += n;
+        const bool blank = cp <= 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0xA0) || cp == 0xAD || cp == 0x34F ||
+                           cp == 0x115F || cp == 0x1160 || cp == 0x1680 || cp == 0x180E ||
+                           (cp >= 0x2000 && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202F) ||
+                           (cp >= 0x205F && cp <= 0x206F) || cp == 0x3000 || cp == 0x3164 || cp == 0xFEFF ||
+                           cp == 0xFFA0 || (cp >= 0xFE00 && cp <= 0xFE0F);
+        if (!blank) return false;
+    }
+    return true;
+}
+
 }  // namespace purr

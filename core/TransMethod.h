@@ -23,6 +23,8 @@ class Material;
 }  // namespace platform
 
 struct TransMethod {
+    // Whether the text has nothing to see: empty, or only spaces and invisible characters.
+    static bool IsBlankText(std::string_view text);
     // --- levels and size ---
     // 1 below 400, 2 below 1800, then one level per 1800.
     static int GetLevel(int exp);

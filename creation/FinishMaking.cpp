@@ -1,6 +1,7 @@
 #include "creation/FinishMaking.h"
 
 #include "core/BuyItemData.h"
+#include "core/TransData.h"
 #include "core/TransitToPlay.h"
 #include "creation/MakingManager.h"
 #include "creation/UIinMaking.h"
@@ -16,7 +17,12 @@ void FinishMaking::Finish() {
     if (finished_) return;
     finished_ = true;
     auto& store = platform::Stores::Current();
-    const int index = store.HasKey(SaveKey::lastCatIndex) ? SaveMethod::GetLastCatIndex() + 1 : 0;
+    const int index = SaveMethod::GetNewCatIndex();
+    if (index >= TransData::CAT_COUNT_MAX) {
+        // A full home: nothing is made and nothing is paid.
+        if (transitToPlay) transitToPlay->Transit();
+        return;
+    }
     store.SetInt(SaveKey::lastCatIndex, index);
     SaveCatParam(index);
     SaveMethod::SaveLockedCatIndex(index);

@@ -4,6 +4,7 @@
 #include "core/TransMethod.h"
 #include "creation/MakingManager.h"
 #include "platform/storage/Stores.h"
+#include "platform/ui/RichText.h"
 #include "storage/SaveKey.h"
 
 namespace purr {
@@ -89,7 +90,7 @@ void UIinMaking::UpdateScreen() {
             Show(screen_confirm, true);
             OkBtnArrowToTxt();
             nav = LocalizeGeneral::DynamicLocalize("OK?", "これでよろしいですか?", "¿OK?", "");
-            if (confirmNameTxt && nameField) confirmNameTxt->text = nameField->text();
+            if (confirmNameTxt && nameField) confirmNameTxt->text = platform::PlainText(nameField->text());
             const bool male = !maleToggle || maleToggle->isOn;
             if (confirmSexTxt) {
                 confirmSexTxt->text = male ? "♂" : "♀";
@@ -120,7 +121,8 @@ void UIinMaking::UpdateNumTxt_Hair() {
         numTxt->text = std::to_string(m.hair_dog_910) + " / " + std::to_string(MakingManager::HAIR_LENGTH_DOG_910);
 }
 
-bool UIinMaking::NameIsEmpty() const { return !nameField || nameField->text().empty(); }
+// Spaces and invisible characters alone are no name: they would make an empty plate.
+bool UIinMaking::NameIsEmpty() const { return !nameField || TransMethod::IsBlankText(platform::PlainText(nameField->text())); }
 
 void UIinMaking::ShowNameAlert() {
     Show(toast, true);
@@ -134,7 +136,8 @@ void UIinMaking::HideNameAlert() {
     if (inputFieldBackground) inputFieldBackground->backgroundColor = kWhite;
 }
 
-std::string UIinMaking::GetName() const { return confirmNameTxt ? confirmNameTxt->text : std::string(); }
+// As typed; every label that shows it takes the plain form.
+std::string UIinMaking::GetName() const { return nameField ? nameField->text() : std::string(); }
 
 int UIinMaking::GetSex() const { return (!maleToggle || maleToggle->isOn) ? 0 : 1; }
 

@@ -15,10 +15,12 @@
 #include "pet/CatSetter_Play.h"
 #include "pet/Food.h"
 #include "pet/IndiAction.h"
+#include "platform/diag/EventLog.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "play/AssetContainer_Play.h"
 #include "play/CatCamParent.h"
@@ -256,6 +258,8 @@ void ActionController::ExeAction(int id, bool isAuto) {
     currentId = id;
     duration = 10.0f;
     if (catCtrl_AI) catCtrl_AI->elapsedTime = 0;
+    // Every start shows in the sim's log, also of the tricks that are over within the frame.
+    platform::EventLog::Record("trick", std::to_string(CatIndex()) + ":" + std::to_string(id));
     auto startBehaviour = [this](std::unique_ptr<IndiAction> b, bool walks) {
         indiAction = std::move(b);
         indiAction->actionCtrl = this;
@@ -413,17 +417,22 @@ void ActionController::DropIndiAction() {
 
 // --- form changes ---
 
-bool ActionController::FurHidden() const {
-    if (!catBody) return false;
-    for (auto* r : catBody->smr)
-        if (r && !r->Enabled()) return true;
-    return false;
-}
+bool ActionController::FurHidden() const { return !hiddenParts_.empty(); }
 
 void ActionController::SetFurShown(bool shown) {
-    if (!catBody) return;
-    for (auto* r : catBody->smr)
-        if (r) r->SetEnabled(shown);
+    if (shown) {
+        for (auto& r : hiddenParts_)
+            if (platform::MeshRenderer* part = r.Get()) part->shadowsOnly = false;
+        hiddenParts_.clear();
+        return;
+    }
+    if (!catSetter || !catSetter->body) return;
+    // Fur, eyes, collar and wear all go from sight; the shadow still walks the floor.
+    for (platform::MeshRenderer* r : catSetter->body->GetComponentsInChildren<platform::MeshRenderer>(true)) {
+        if (r->shadowsOnly || (exclamation && r->transform().IsChildOf(exclamation->transform()))) continue;
+        r->shadowsOnly = true;
+        hiddenParts_.emplace_back(r);
+    }
 }
 
 void ActionController::RestoreForm() {

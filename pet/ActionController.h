@@ -18,8 +18,9 @@
 namespace purr {
 
 namespace platform {
+class MeshRenderer;
 class NavAgent;
-}
+}  // namespace platform
 class CatAnim;
 class CatBody;
 class CatParameter;
@@ -117,6 +118,7 @@ class ActionController : public platform::Component {
     void SetFurShown(bool shown);
     void SetMotion(const char* motion);
     float reachTime_ = 0.0f;  // seconds of the current walk to a target
+    std::vector<platform::WeakRef<platform::MeshRenderer>> hiddenParts_;  // while invisible
 };
 
 }  // namespace purr

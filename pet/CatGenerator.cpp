@@ -14,6 +14,7 @@ void CatGenerator::Init() {
 }
 
 void CatGenerator::HandleError() {
+    SaveMethod::RepairCatIndices();
     if (SaveMethod::GetLockedCatIndex() > SaveMethod::GetLastCatIndex()) {
         SaveMethod::SaveLockedCatIndex(0);
         platform::Stores::Current().Flush();

@@ -15,6 +15,8 @@
 #include "sound/GeneralSE.h"
 #include "storage/SaveMethod.h"
 #include "storage/SaveMethodCat.h"
+#include "storage/StoredBounds.h"
+#include "platform/ui/RichText.h"
 
 namespace purr {
 
@@ -94,7 +96,7 @@ void CatParameter::SinglePat(int increment) {
     // Never below 0: a gauge stored above its top must not take experience or coins away.
     increment = std::clamp(increment, 0, std::max(0, TransData::GAGE_MAXVALUE - emotionLevel));
     emotionLevel += increment;
-    exp += increment;
+    exp = StoredBounds::AddExp(exp, increment);
     missionParam = std::min(missionParam + increment, TransData::MISSION_PARAM_MAX);
     SaveMethodCat::SaveMissionParam(catIndex, missionParam);
     if (uiInPlay) uiInPlay->AddCoinCount(increment);
@@ -109,7 +111,7 @@ void CatParameter::FinishEating() {
     const int gain = std::max(0, TransData::GAGE_MAXVALUE - stomachLevel);
     stomachLevel = TransData::GAGE_MAXVALUE;
     SaveMethodCat::SaveStomach(catIndex, stomachLevel);
-    exp += gain;
+    exp = StoredBounds::AddExp(exp, gain);
     SaveMethodCat::SaveExp(catIndex, exp);
     missionParam = std::min(missionParam + gain, TransData::MISSION_PARAM_MAX);
     SaveMethodCat::SaveMissionParam(catIndex, missionParam);
@@ -120,7 +122,8 @@ void CatParameter::FinishEating() {
 }
 
 void CatParameter::AddMissionParam(int amount) {
-    missionParam = std::min(missionParam + amount, TransData::MISSION_PARAM_MAX);
+    missionParam = StoredBounds::MissionParam(
+        static_cast<int>(std::clamp<long long>(static_cast<long long>(missionParam) + amount, 0, TransData::MISSION_PARAM_MAX)));
     SaveMethodCat::SaveMissionParam(catIndex, missionParam);
 }
 
@@ -141,8 +144,9 @@ void CatParameter::LevelUp() {
 
 std::string CatParameter::GetLevelUpMessage() const {
     const std::string lv = std::to_string(level);
-    return LocalizeGeneral::DynamicLocalize(name + " level " + lv + "!",
-                                            name + "がレベル" + lv + "になりました！", "", "");
+    const std::string shown = platform::PlainText(name);
+    return LocalizeGeneral::DynamicLocalize(shown + " level " + lv + "!",
+                                            shown + "がレベル" + lv + "になりました！", "", "");
 }
 
 void CatParameter::ChangeSize(float newSize) {

@@ -9,6 +9,8 @@
 namespace purr {
 
 void CatSetter_Play::SetUp(int index) {
+    // The holder is this pet whatever its body: it must never read or write another pet's record.
+    if (auto* parameter = GetComponent<CatParameter>()) parameter->catIndex = index;
     AssetContainer* container = assetContainer_Play ? assetContainer_Play : assetContainer;
     const platform::Prefab* bodyTemplate = container ? container->BodyOf(SaveMethodCat::GetShape(index)) : nullptr;
     if (!bodyTemplate) return;  // a shape without a body: the holder stays, bare

@@ -12,6 +12,8 @@
 #include "platform/storage/Stores.h"
 #include "storage/SaveKey.h"
 #include "storage/SaveMethodCat.h"
+#include "storage/StoredBounds.h"
+#include "platform/diag/Log.h"
 
 namespace purr {
 
@@ -194,10 +196,22 @@ void TimeManager::Start() {
     platform::Storage& store = platform::Stores::Current();
     if (store.Exists(SaveKey::general, SaveKey::time)) {
         lastDateTime = store.LoadDateTime(SaveKey::general, SaveKey::time, now);
-        // A local stamp (as an old save may hold) would be off by the time zone.
-        if (lastDateTime.kind == platform::DateTimeKind::Local)
-            lastDateTime = {lastDateTime.ticks - clock.UtcOffsetSeconds() * DateTime::kTicksPerSecond,
-                            platform::DateTimeKind::Utc};
+        if (!StoredBounds::ValidMoment(lastDateTime)) {
+            // No calendar moment: read as a missing stamp, so nothing decays for a time that never was.
+            platform::LogLine("save", "the stored decay time " + std::to_string(lastDateTime.ticks) +
+                                          " is outside the calendar; starting from now");
+            lastDateTime = now;
+            SaveLastDateTime();
+        } else if (lastDateTime.kind == platform::DateTimeKind::Local) {
+            // A local stamp (as an old save may hold) would be off by the time zone.
+            std::int64_t utc = 0;
+            if (__builtin_sub_overflow(lastDateTime.ticks,
+                                       static_cast<std::int64_t>(clock.UtcOffsetSeconds()) * DateTime::kTicksPerSecond,
+                                       &utc) ||
+                !StoredBounds::ValidMoment(DateTime{utc}))
+                utc = lastDateTime.ticks;  // at the very ends of the calendar the zone hardly matters
+            lastDateTime = {utc, platform::DateTimeKind::Utc};
+        }
     } else {
         lastDateTime = now;
         SaveLastDateTime();

@@ -6,6 +6,7 @@
 #include "core/TransData.h"
 #include "pet/CatParameter.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/WorldAnchor.h"
 #include "storage/SaveMethod.h"
 #include "storage/SaveMethodCat.h"
@@ -26,7 +27,7 @@ void SetBar(platform::Slider* bar, float value) {
 void UIinCat::PaintName(const std::string& name, const platform::Color& color, int sex) {
     const bool male = sex == 0;
     if (nameTxt) {
-        nameTxt->text = name;
+        nameTxt->text = platform::PlainText(name);
         nameTxt->color = color;
     }
     if (sexTxt) {

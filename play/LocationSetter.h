@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -30,6 +32,13 @@ class LocationSetter : public platform::Component {
     // Spawns the template of the place item record at `path` where the template puts it;
     // nothing for a missing record or model.
     platform::GameObject* GeneratePlaceItem_Obj(const std::string& path);
+
+    // Slot `slot` of the current location as stored, [id, rot]; id -1 for an empty slot and for one
+    // naming an item that does not exist or is not owned (one log line each).
+    static std::pair<int, int> CheckedFixedSlot(int slot);
+    // The unfixed items stored for the current location, less any that do not exist or are not
+    // owned (one log line each); a stored key of a slot past the sixteen is logged too.
+    static std::vector<int> CheckedUnfixedList();
 
     static std::string LocationBasePath(bool yard) {
         return yard ? "LocationBase/Yard" : "LocationBase/Room";

@@ -16,6 +16,7 @@
 #include "play/PlayerTouch.h"
 #include "play/SelectActionDialog.h"
 #include "sound/SE_Common.h"
+#include "platform/ui/RichText.h"
 #include "storage/SaveMethod.h"
 #include "storage/SaveMethodCat.h"
 
@@ -141,7 +142,7 @@ void LockOnManager::RefreshPanel() {
 
 void LockOnManager::SetName(const CatParameter& catParameter) {
     if (!nameTxt) return;
-    nameTxt->text = catParameter.name;
+    nameTxt->text = platform::PlainText(catParameter.name);
     nameTxt->color = catParameter.nameColor;
 }
 

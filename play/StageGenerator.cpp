@@ -23,15 +23,13 @@ void StageGenerator::Awake() {
 
 void StageGenerator::SetPlaceItems_Fixed() {
     for (int slot = 0; slot < ItemSlotHolder::kSlotCount; ++slot) {
-        const std::vector<int> content = SaveMethod::GetFixedSlotContent(slot);
-        const int id = content.empty() ? -1 : content[0];
-        const int rot = content.size() > 1 ? content[1] : 0;
+        const auto [id, rot] = CheckedFixedSlot(slot);
         if (id != -1) GeneratePlaceItem_Fixed(slot, id, rot);
     }
 }
 
 void StageGenerator::SetPlaceItems_Unfixed() {
-    for (int id : SaveMethod::GetAssignedUnfixedList()) GeneratePlaceItem_Unfixed(id);
+    for (int id : CheckedUnfixedList()) GeneratePlaceItem_Unfixed(id);
 }
 
 platform::GameObject* StageGenerator::GeneratePlaceItem_Fixed(int slot, int id, int rot) {

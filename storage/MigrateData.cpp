@@ -8,6 +8,10 @@
 #include "storage/SaveKey.h"
 #include "storage/SaveMethod.h"
 #include "storage/SaveMethodCat.h"
+#include "storage/MakeSaveKey_Cat.h"
+#include "core/ActionData.h"
+#include "platform/diag/Log.h"
+#include <algorithm>
 
 namespace purr {
 
@@ -45,9 +49,61 @@ std::optional<platform::DateTime> LegacyDateTime(const std::string& address) {
 }  // namespace
 
 void MigrateData::PreMigrate() {
-    if (SaveMethod::GetMigrateStep() == 2) return;
-    if (SaveMethod::ExistsKv2SoldCollarsKey()) Migrate();
+    pending_.clear();
+    looked_.clear();
+    if (SaveMethod::GetMigrateStep() == 2) {
+        const auto waiting = S().LoadStringList(SaveKey::general, pendingKey, {});
+        if (!waiting.empty()) RetryPending(waiting);
+        return;
+    }
+    // The sign key lives in one file; any old file at all means there is something to convert.
+    if (SaveMethod::ExistsKv2SoldCollarsKey() || L().AnyOldSave()) Migrate();
     SetMigratedFlag();
+}
+
+bool MigrateData::Readable(const std::string& saveName) {
+    if (L().StateOf(saveName) != platform::LegacyStore::FileState::Unreadable) return true;
+    if (looked_.insert(saveName).second) {
+        pending_.push_back(saveName);
+        platform::LogLine("migrate", "old save " + saveName + " cannot be read now; converting the rest and "
+                                                               "trying it again at the next start");
+    }
+    return false;
+}
+
+void MigrateData::RetryPending(const std::vector<std::string>& waiting) {
+    retrying_ = true;
+    for (const std::string& name : waiting) {
+        if (!Readable(name)) continue;
+        if (name == "General") {
+            // Only while no pet of this version exists: later the player's own values stand.
+            if (!S().HasKey(SaveKey::lastCatIndex)) Step0to1();
+        } else if (name == "Mission") {
+            if (auto v = LegacyInt(SaveKey::mission_Col_F_Kv2))
+                S().Save(SaveKey::mission, SaveKey::col_f,
+                         std::max(*v, S().LoadInt(SaveKey::mission, SaveKey::col_f, 1)));
+        } else if (name.size() > 1 && name[0] == 'C' &&
+                   std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            const int index = std::atoi(name.c_str() + 1);
+            if (index <= SaveMethod::GetLastCatIndex()) MigrateOneCat(index);
+        } else if (name == "BuyHat") {
+            MigrateHaveHat();
+        } else if (name == "Buy") {
+            MigrateHaveCollar();
+        } else if (name == "BuyVoice") {
+            MigrateHaveVoice();
+        } else if (name == "BuyFixed") {
+            MigrateHaveFixed();
+        } else if (name == "BuyUnfixed") {
+            MigrateHaveUnfixed();
+        } else {
+            platform::LogLine("migrate", "old save " + name + " is readable now, but the furniture has been placed "
+                                                              "since; it stays as placed");
+        }
+    }
+    S().Save(SaveKey::general, pendingKey, pending_);
+    S().Flush();
+    retrying_ = false;
 }
 
 void MigrateData::Migrate() {
@@ -65,14 +121,16 @@ void MigrateData::Migrate() {
 }
 
 void MigrateData::Step0to1() {
+    if (!Readable("General")) return;
     FromKv2toPref(SaveKey::coin_Kv2, SaveKey::coin);
     FromKv2toPref(SaveKey::lastCatIndex_Kv2, SaveKey::lastCatIndex);
     FromKv2toPref(SaveKey::lockedCatIndex_Kv2, SaveKey::lockedCatIndex);
 }
 
 void MigrateData::Step1to2() {
-    if (auto time = LegacyDateTime(SaveKey::time_Kv2)) S().Save(SaveKey::general, SaveKey::time, *time);
-    FromKv2to3_int(SaveKey::mission_Col_F_Kv2, SaveKey::mission, SaveKey::col_f);
+    if (Readable("General"))
+        if (auto time = LegacyDateTime(SaveKey::time_Kv2)) S().Save(SaveKey::general, SaveKey::time, *time);
+    if (Readable("Mission")) FromKv2to3_int(SaveKey::mission_Col_F_Kv2, SaveKey::mission, SaveKey::col_f);
     MigrateCatParams();
     MigrateHaveHat();
     MigrateHaveCollar();
@@ -87,6 +145,8 @@ void MigrateData::Step1to2() {
 
 void MigrateData::SetMigratedFlag() {
     S().SetInt(SaveKey::migrate, 2);
+    if (!pending_.empty() || S().Exists(SaveKey::general, pendingKey))
+        S().Save(SaveKey::general, pendingKey, pending_);
     S().Flush();
 }
 
@@ -100,11 +160,30 @@ void MigrateData::FromKv2to3_int(const std::string& legacyKey, const std::string
 }
 
 void MigrateData::MigrateCatParams() {
-    if (!S().HasKey(SaveKey::lastCatIndex)) return;
+    // The old pet files that are there, from C0 on; with no (readable) last index they are the pets.
+    int files = 0;
+    while (files < TransData::CAT_COUNT_MAX &&
+           L().StateOf("C" + std::to_string(files)) != platform::LegacyStore::FileState::Missing)
+        ++files;
+    if (!S().HasKey(SaveKey::lastCatIndex)) {
+        if (files == 0) return;
+        S().SetInt(SaveKey::lastCatIndex, files - 1);
+        if (!S().HasKey(SaveKey::lockedCatIndex)) S().SetInt(SaveKey::lockedCatIndex, 0);
+    }
     const int last = SaveMethod::GetLastCatIndex();
-    for (int i = 0; i <= last; ++i) {
-        // Every record this version writes has "Serifs": such a pet is already converted.
-        if (S().Exists(SaveMethodCat::GetFileName(i), SaveKey::serifs)) continue;
+    for (int i = 0; i <= last; ++i) MigrateOneCat(i);
+}
+
+void MigrateData::MigrateOneCat(int i) {
+    {
+        if (!Readable("C" + std::to_string(i))) {
+            // Still a pet meanwhile, with the defaults, so the pets after it keep their places.
+            MakeSaveKey_Cat().Make(i);
+            return;
+        }
+        // Every record this version writes has "Serifs": such a pet is already converted. One
+        // whose old file could not be read before has only the defaults and is converted now.
+        if (!retrying_ && S().Exists(SaveMethodCat::GetFileName(i), SaveKey::serifs)) return;
         FromKv2to3_name(i);
         FromKv2to3_CatIntParam(i, SaveKey::exp_Kv2, SaveKey::exp);
         FromKv2to3_CatIntParam(i, SaveKey::sex_Kv2, SaveKey::sex);
@@ -118,6 +197,8 @@ void MigrateData::MigrateCatParams() {
         FromKv2to3_CatIntParam(i, SaveKey::voice_Kv2, SaveKey::voice);
         FromKv2to3_gotActions(i);
         FromKv2to3_serifs(i);
+        // What was copied is bounded as it would be read: no body, coat or item out of its table.
+        if (S().FileExists(SaveMethodCat::GetFileName(i))) SaveMethodCat::RepairRecord(i);
     }
 }
 
@@ -130,15 +211,30 @@ void MigrateData::FromKv2to3_CatIntParam(int index, const std::string& legacySuf
     FromKv2to3_int(PetAddress(index, legacySuffix), SaveMethodCat::GetFileName(index), recordKey);
 }
 
+namespace {
+// A list of another type is left alone, so the pet keeps its defaults (a cat its first trick).
+bool OfType(const std::string& address, platform::ValueType type) {
+    if (!L().Exists(address)) return false;
+    const auto t = L().TypeAt(address);
+    if (!t || *t == type) return true;
+    platform::LogLine("migrate", "old " + address + " is not the list it should be; the default stays");
+    return false;
+}
+}  // namespace
+
 void MigrateData::FromKv2to3_gotActions(int index) {
     const std::string address = PetAddress(index, SaveKey::gotActions_Kv2);
-    if (L().Exists(address))
-        S().Save(SaveMethodCat::GetFileName(index), SaveKey::gotActions, L().GetIntList(address));
+    if (!OfType(address, platform::ValueType::IntList)) return;
+    std::vector<int> tricks;
+    for (int id : L().GetIntList(address))
+        if (id >= 0 && id < ActionData::ALL_ACTION_COUNT && std::find(tricks.begin(), tricks.end(), id) == tricks.end())
+            tricks.push_back(id);
+    S().Save(SaveMethodCat::GetFileName(index), SaveKey::gotActions, tricks);
 }
 
 void MigrateData::FromKv2to3_serifs(int index) {
     const std::string address = PetAddress(index, SaveKey::serifs_Kv2);
-    if (L().Exists(address))
+    if (OfType(address, platform::ValueType::StringList))
         S().Save(SaveMethodCat::GetFileName(index), SaveKey::serifs, L().GetStringList(address));
 }
 
@@ -147,32 +243,38 @@ bool MigrateData::ExistsAndTrue(const std::string& legacyKey) const {
 }
 
 void MigrateData::MigrateHaveHat() {
+    if (!Readable("BuyHat")) return;
     for (int id = 0; id <= 41; ++id)
         if (ExistsAndTrue(SaveKey::buyHat_Kv2 + std::to_string(id))) SaveMethod::Save_HaveHat(id);
 }
 
 void MigrateData::MigrateHaveCollar() {
+    if (!Readable("Buy")) return;
     if (!L().Exists(SaveKey::soldCollars_Kv2)) return;
     for (int id : L().GetIntList(SaveKey::soldCollars_Kv2))
         if (id >= 0 && id < TransData::COUNT_ITEM_COLLAR) SaveMethod::Save_HaveCollar(id);  // no stray keys
 }
 
 void MigrateData::MigrateHaveVoice() {
+    if (!Readable("BuyVoice")) return;
     for (int id = 0; id <= 11; ++id)
         if (ExistsAndTrue(SaveKey::buyVoice_Kv2 + std::to_string(id))) SaveMethod::Save_HaveVoice(id);
 }
 
 void MigrateData::MigrateHaveFixed() {
+    if (!Readable("BuyFixed")) return;
     for (int id = 0; id <= 18; ++id)
         if (ExistsAndTrue(SaveKey::buyFixed_Kv2 + std::to_string(id))) SaveMethod::Save_HaveFixed(id);
 }
 
 void MigrateData::MigrateHaveUnfixed() {
+    if (!Readable("BuyUnfixed")) return;
     for (int id = 0; id <= 3; ++id)
         if (ExistsAndTrue(SaveKey::buyUnfixed_Kv2 + std::to_string(id))) SaveMethod::Save_HaveUnfixed(id);
 }
 
 void MigrateData::MigrateAssignUnfixed(const std::string& legacyStem, const std::string& fileName) {
+    if (!Readable(legacyStem.substr(0, legacyStem.find('?')))) return;
     std::vector<int> shown;
     for (int i = 0; i <= 3; ++i) {
         const std::string address = legacyStem + std::to_string(i);
@@ -182,6 +284,7 @@ void MigrateData::MigrateAssignUnfixed(const std::string& legacyStem, const std:
 }
 
 void MigrateData::MigrateAssignFixed(const std::string& legacyStem, const std::string& fileName) {
+    if (!Readable(legacyStem.substr(0, legacyStem.find('?')))) return;
     for (int n = 0; n <= 15; ++n) {
         const std::string address = legacyStem + std::to_string(n);
         if (!L().Exists(address)) continue;

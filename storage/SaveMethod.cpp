@@ -4,9 +4,12 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <random>
 
+#include "core/TransData.h"
 #include "core/TransMethod.h"
+#include "platform/diag/Log.h"
 #include "platform/storage/Stores.h"
 #include "storage/SaveKey.h"
 #include "storage/SaveMethodCat.h"
@@ -34,8 +37,50 @@ std::array<unsigned char, 16> SecureRandomBytes() {
 }  // namespace
 
 int SaveMethod::GetMigrateStep() { return S().GetInt(SaveKey::migrate, 0); }
-int SaveMethod::GetLastCatIndex() { return S().GetInt(SaveKey::lastCatIndex, 0); }
+int SaveMethod::GetLastCatIndex() {
+    return std::clamp(S().GetInt(SaveKey::lastCatIndex, 0), 0, TransData::CAT_COUNT_MAX - 1);
+}
 int SaveMethod::GetLockedCatIndex() { return S().GetInt(SaveKey::lockedCatIndex, 0); }
+
+int SaveMethod::CountCatRecords() {
+    int n = 0;
+    while (n < TransData::CAT_COUNT_MAX && S().FileExists(SaveMethodCat::GetFileName(n))) ++n;
+    return n;
+}
+
+void SaveMethod::RepairCatIndices() {
+    auto& s = S();
+    const int records = CountCatRecords();
+    const bool hasLast = s.HasKey(SaveKey::lastCatIndex);
+    if (!hasLast && records == 0) return;  // no pet yet: the creation scene makes the first
+    // The records are the pets: a stored index past them, of another type, negative or absurd is
+    // bounded by them, and records past a stored index come back as pets rather than be overwritten.
+    constexpr int kNotAnInt = std::numeric_limits<int>::min();
+    const int stored = s.GetInt(SaveKey::lastCatIndex, kNotAnInt);
+    const int last = records > 0 ? records - 1 : 0;
+    bool repaired = false;
+    if (stored != last) {
+        platform::LogLine("save", "the last pet index " +
+                                      (hasLast ? (stored == kNotAnInt ? std::string("(not a whole number)")
+                                                                      : std::to_string(stored))
+                                               : std::string("(missing)")) +
+                                      " does not match the " + std::to_string(records) + " pet records; using " +
+                                      std::to_string(last));
+        s.SetInt(SaveKey::lastCatIndex, last);
+        repaired = true;
+    }
+    const int locked = s.GetInt(SaveKey::lockedCatIndex, kNotAnInt);
+    if (locked < 0 || locked > last) {
+        s.SetInt(SaveKey::lockedCatIndex, 0);
+        repaired = true;
+    }
+    if (repaired) s.Flush();
+}
+
+int SaveMethod::GetNewCatIndex() {
+    const int next = S().HasKey(SaveKey::lastCatIndex) ? GetLastCatIndex() + 1 : 0;
+    return std::max(next, CountCatRecords());
+}
 void SaveMethod::SaveLockedCatIndex(int index) { S().SetInt(SaveKey::lockedCatIndex, index); }
 std::string SaveMethod::GetLockedCatName() { return SaveMethodCat::GetName(GetLockedCatIndex()); }
 bool SaveMethod::EnableOnline() { return S().GetInt(SaveKey::EnableOnline, 0) == 0; }

@@ -12,6 +12,14 @@ struct SaveMethod {
     static int GetMigrateStep();
     static int GetLastCatIndex();
     static int GetLockedCatIndex();
+    // The pet records that exist from index 0 on without a gap (at most TransData::CAT_COUNT_MAX).
+    static int CountCatRecords();
+    // Makes "CAT_INDEX_LAST" agree with the records and "CAT_INDEX_LOCKED" lie within them, flushing
+    // when it changed anything; nothing when there is no pet yet.
+    static void RepairCatIndices();
+    // The index a new pet takes: the next after the last, and never one that holds a record.
+    // TransData::CAT_COUNT_MAX or more when the home is full.
+    static int GetNewCatIndex();
     static void SaveLockedCatIndex(int index);
     static std::string GetLockedCatName();
     static bool EnableOnline();

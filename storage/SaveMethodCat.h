@@ -46,6 +46,11 @@ struct SaveMethodCat {
     static std::vector<int> GetActions(int index);
     static std::vector<int> GetActions_Locked();
     static bool IsLearnedAction(int index, int actionId);
+
+    // The getters read every field that indexes a table, and the gauges and experience, within the
+    // ranges the rules use (StoredBounds). This writes those bounded values back over what is out of
+    // range, as the conversion of an old save does for what it copied.
+    static void RepairRecord(int index);
 };
 
 }  // namespace purr

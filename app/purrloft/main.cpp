@@ -281,7 +281,18 @@ int Run(const Args& args) {
     int result = 0;
     {
         SystemClock clock;
-        purr::GameHost host(clock, args.options);
+        std::unique_ptr<purr::GameHost> game;
+        try {
+            game = std::make_unique<purr::GameHost>(clock, args.options);
+        } catch (const purr::DataFolderInUse& busy) {
+            // Said where a player looks (the window) and where a script does (standard error).
+            std::cerr << "purrloft: " << busy.what() << "\n";
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Purrloft", busy.what(), w.window);
+            view.reset();
+            CloseWindow(w);
+            return purr::DataFolderInUse::kExitCode;
+        }
+        purr::GameHost& host = *game;
         Input::Of(host.engine()).SetScreenSize(WindowPoints(w.window));
         UseMainCameraForScreenPoints(host.engine());
         // The game's own screenshots come from the frames this window draws; folders open on the desktop.

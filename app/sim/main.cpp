@@ -100,6 +100,11 @@ int main(int argc, char** argv) {
     auto script = nlohmann::json::parse(text.str(), nullptr, false);
     if (script.is_discarded()) return Usage(scriptPath + " is not valid JSON");
 
-    purr::Sim sim(options);
-    return sim.RunScript(script, std::cout, std::cerr) ? 0 : 1;
+    try {
+        purr::Sim sim(options);
+        return sim.RunScript(script, std::cout, std::cerr) ? 0 : 1;
+    } catch (const purr::DataFolderInUse& busy) {
+        std::cerr << "purrloft-sim: " << busy.what() << "\n";
+        return purr::DataFolderInUse::kExitCode;
+    }
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <algorithm>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -523,6 +524,9 @@ void BuildBody(GameObject& root, int shape) {
 
 }  // namespace
 
+const Model& StillBodyModel(int shape) {
+    return BodyModels()[static_cast<size_t>(std::clamp(shape, 0, 11))].model;
+}
 
 namespace {
 

@@ -33,6 +33,9 @@ inline constexpr std::string_view kBodyBones[] = {
     "ear_R",        "leg_FL_upper", "leg_FL_lower", "leg_FR_upper", "leg_FR_lower", "leg_BL_upper",
     "leg_BL_lower", "leg_BR_upper", "leg_BR_lower", "tail1",        "tail2",        "tail3"};
 
+// The body of `shape` as a still model in the grey coat (for pictures).
+const platform::Model& StillBodyModel(int shape);
+
 // The controller a body of `shape` plays: the cat or the dog motions, fitted to its legs.
 platform::AnimatorControllerRef BodyController(int shape);
 

@@ -24,6 +24,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Toggle.h"
+#include "play/SaveNotice.h"
 
 namespace purr::scenes {
 
@@ -213,6 +214,8 @@ void BuildMaking(Engine& e) {
              RectLayout::Fill(), 30)
         .color = ui_colors::kWhite;
     ui.toast = &toast;
+
+    Group(e, canvas, "saveNoticeLayer").AddComponent<SaveNotice>();
 
     // The cover shown while the play scene loads.
     GameObject& cover = Group(e, canvas, "loadingPanel");

@@ -39,6 +39,7 @@
 #include "play/PlayerTouchItem.h"
 #include "play/RateDialog.h"
 #include "play/RegionDialog.h"
+#include "play/SaveNotice.h"
 #include "play/SetSafeArea.h"
 #include "play/ShowRateDialog.h"
 #include "play/SwitchCam.h"
@@ -699,6 +700,8 @@ UIinPlay& BuildPlayScreen(Engine& e, AssetContainer_Play& assets, const PlayScre
         BuildTrickScreens(e, root, safe, layer, ui, assets, *parts.lockOn);
         parts.lockOn->missionDialog = ui.missionDialog;
     }
+
+    Node(e, root, "saveNoticeLayer").AddComponent<SaveNotice>();
 
     GameObject& cover = Node(e, root, "loadingPanel");
     cover.AddComponent<LoadingCover>().message =

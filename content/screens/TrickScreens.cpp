@@ -365,19 +365,19 @@ void BookRowTemplate(GameObject& row, TextureRef cat, TextureRef dog) {
 void CollectionRowTemplate(GameObject& row) {
     Engine& e = row.engine();
     auto& back = row.AddComponent<Image>();
-    back.rect.size = {860, 60};
+    back.rect.size = {860, 52};
     back.cornerRadius = 16;
     back.color = kRow;
     auto& item = row.AddComponent<Item_CollectionList>();
-    item.itemIcon = &Picture(e, row, "itemIcon", RectLayout::At({0.0f, 0.5f}, {56, 56}, {24, 0}));
-    auto& name = Text(e, row, "itemName", "", RectLayout::At({0.0f, 0.5f}, {220, 56}, {20, 0}), 26);
+    item.itemIcon = &Picture(e, row, "itemIcon", RectLayout::At({0.0f, 0.5f}, {48, 48}, {24, 0}));
+    auto& name = Text(e, row, "itemName", "", RectLayout::At({0.0f, 0.5f}, {220, 48}, {20, 0}), 26);
     name.alignment = {0.0f, 0.5f};
     name.bold = true;
     item.itemName = &name;
-    auto& rate = Text(e, row, "rateTxt", "", RectLayout::At({0.5f, 0.5f}, {220, 56}, {40, 0}), 28);
+    auto& rate = Text(e, row, "rateTxt", "", RectLayout::At({0.5f, 0.5f}, {220, 48}, {40, 0}), 28);
     rate.bold = true;
     item.rateTxt = &rate;
-    item.percentTxt = &Text(e, row, "percentTxt", "", RectLayout::At({1.0f, 0.5f}, {180, 56}, {-24, 0}), 26);
+    item.percentTxt = &Text(e, row, "percentTxt", "", RectLayout::At({1.0f, 0.5f}, {180, 48}, {-24, 0}), 26);
 }
 
 // The kind icons of the collection: a model of each kind.
@@ -385,7 +385,7 @@ TextureRef KindIcon(const ModelRef& model) { return model ? models::MakeIcon(mod
 
 void BuildBook(Engine& e, GameObject& safe, GameObject& layer, UIinPlay& ui, AssetContainer_Play& assets) {
     auto [bookDialog, card] =
-        MakeDialog<DialogCommon>(e, layer, ui, "bookScreen", {1000, 660}, "");
+        MakeDialog<DialogCommon>(e, layer, ui, "bookScreen", {1000, 620}, "");
     GameObject& root = bookDialog->gameObject();
     auto& book = root.AddComponent<BookManager>();
     book.book = &root;
@@ -406,7 +406,7 @@ void BuildBook(Engine& e, GameObject& safe, GameObject& layer, UIinPlay& ui, Ass
     auto& actionBook = actionPage.AddComponent<ActionBook>();
     actionBook.container = &assets;
     GameObject* rows = nullptr;
-    List(e, actionPage, "actionBookList", RectLayout::At({0.5f, 0.0f}, {940, 540}, {0, 108}), ListLayout::Grid,
+    List(e, actionPage, "actionBookList", RectLayout::At({0.5f, 0.0f}, {940, 496}, {0, 104}), ListLayout::Grid,
          {296, 92}, rows);
     actionBook.content = &rows->transform();
     actionBook.itemTemplate =
@@ -418,8 +418,9 @@ void BuildBook(Engine& e, GameObject& safe, GameObject& layer, UIinPlay& ui, Ass
     auto& collection = collectionPage.AddComponent<CollectionList>();
     collection.actionBook = &actionBook;
     GameObject* kinds = nullptr;
-    List(e, collectionPage, "collectionRows", RectLayout::At({0.5f, 0.0f}, {900, 462}, {0, 108}), ListLayout::Vertical,
-         {860, 56}, kinds);
+    List(e, collectionPage, "collectionRows", RectLayout::At({0.5f, 0.0f}, {900, 440}, {0, 104}), ListLayout::Vertical,
+         {860, 52}, kinds)
+        .spacing = 8;
     collection.content = &kinds->transform();
     collection.itemTemplate = Prefab{"Item_CollectionList", CollectionRowTemplate};
     Text(e, collectionPage, "sumTitleTxt", L::DynamicLocalize("Total", "合計", "Total", "Всего"),
@@ -460,7 +461,9 @@ void BuildBubble(GameObject& root) {
     card.cornerRadius = 30;
     card.borderColor = ui_colors::kTeal;
     card.blocksPointer = false;
-    auto& tail = Text(e, body, "tail", "▼", RectLayout::At({0.5f, 1.0f}, {40, 30}, {0, 4}), 26);
+    RectLayout below = RectLayout::At({0.5f, 1.0f}, {40, 30});
+    below.pivot = {0.5f, 0.25f};  // hangs under the card, pointing at the pet
+    auto& tail = Text(e, body, "tail", "▼", below, 26);
     tail.color = ui_colors::kCream;
     auto& line = Text(e, body, "serif", "", RectLayout::Fill(10), 28);
     line.bold = true;
@@ -475,7 +478,7 @@ const std::vector<TextureRef>& TrickIcons() {
     static const std::vector<TextureRef> icons = [] {
         std::vector<TextureRef> out;
         for (int id = 0; id < ActionData::ALL_ACTION_COUNT; ++id) {
-            auto texture = models::MakeIcon(TrickModel(id), 160, glm::vec3(-0.8f, -0.35f, 0.6f));
+            auto texture = models::MakeIcon(TrickModel(id), 160, glm::vec3(-0.7f, -0.35f, -1.0f));
             out.push_back(std::move(texture));
         }
         return out;

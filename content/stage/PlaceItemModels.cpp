@@ -458,6 +458,11 @@ void BuildItem(GameObject& root, const PlaceItemEntry& entry, const ItemShape& s
 
 }  // namespace
 
+ModelRef PlaceItemModel(const std::string& name) {
+    const ItemShape shape = ShapeOf(name);
+    return shape.model ? std::make_shared<const Model>(shape.model()) : nullptr;
+}
+
 void RegisterPlaceItemTemplates() {
     for (const PlaceItemEntry& entry : PlaceItemEntries()) {
         const ItemShape shape = ShapeOf(entry.name);

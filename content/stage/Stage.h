@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,6 +21,9 @@ platform::Prefab YardTemplate();
 platform::Prefab RoomTemplate();
 // The furniture and toys, by the model path of their records.
 void RegisterPlaceItemTemplates();
+
+// The model of the furniture or toy of that template name ("DogHouse"), for pictures; none when unknown.
+platform::ModelRef PlaceItemModel(const std::string& name);
 
 // Where the sixteen slots stand, slot 0 first; the same in both locations.
 const std::vector<glm::vec3>& SlotPositions();

@@ -16,6 +16,7 @@ public:
     MaterialRef material;
     bool castShadows = true;
     bool receiveShadows = true;
+    bool shadowsOnly = false;  // unseen, but still casts its shadow (a body gone invisible)
 
     // The mesh's box in world space; empty without a mesh.
     Bounds WorldBounds() const;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -64,6 +65,53 @@ std::optional<StoredValue> ParseEntry(const json& entry) {
         return StoredValue(std::move(list));
     }
     return std::nullopt;
+}
+
+// The members of a top-level JSON object as raw text, found without parsing the values, so that a
+// damaged member costs only itself: (key text, value text) pairs.
+std::vector<std::pair<std::string_view, std::string_view>> RawMembers(std::string_view t) {
+    std::vector<std::pair<std::string_view, std::string_view>> out;
+    std::size_t i = t.find('{');
+    if (i == std::string_view::npos) return out;
+    ++i;
+    auto skipString = [&](std::size_t p) {  // p at the opening quote; returns past the closing one
+        for (++p; p < t.size(); ++p) {
+            if (t[p] == '\\') ++p;
+            else if (t[p] == '"') return p + 1;
+        }
+        return t.size();
+    };
+    while (i < t.size()) {
+        while (i < t.size() && (std::isspace(static_cast<unsigned char>(t[i])) || t[i] == ',')) ++i;
+        if (i >= t.size() || t[i] == '}') break;
+        if (t[i] != '"') {  // junk: on to the next member
+            while (i < t.size() && t[i] != ',') ++i;
+            continue;
+        }
+        const std::size_t keyEnd = skipString(i);
+        const std::string_view key = t.substr(i, keyEnd - i);
+        i = keyEnd;
+        while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
+        if (i >= t.size() || t[i] != ':') continue;
+        const std::size_t start = ++i;
+        int depth = 0;
+        while (i < t.size()) {
+            const char c = t[i];
+            if (c == '"') {
+                i = skipString(i);
+                continue;
+            }
+            if (c == '{' || c == '[') ++depth;
+            if (c == '}' || c == ']') {
+                if (depth == 0) break;
+                --depth;
+            }
+            if (c == ',' && depth == 0) break;
+            ++i;
+        }
+        out.emplace_back(key, t.substr(start, i - start));
+    }
+    return out;
 }
 
 std::optional<json> EntryOf(const StoredValue& value) {
@@ -132,12 +180,27 @@ const LegacyStoreFile::Values* LegacyStoreFile::Load(const std::string& saveName
     if (auto it = cache_.find(saveName); it != cache_.end() && it->second.stamp == stamp)
         return &it->second.values;
 
-    Cached parsed{stamp, {}};
+    Cached parsed{stamp, {}, FileState::Read};
     std::string why;
     if (auto text = ReadFile(file, why)) {
         const json doc = json::parse(*text, nullptr, /*allow_exceptions=*/false);
         if (!doc.is_object()) {
-            why = "is not a JSON object of typed values";
+            // Damaged somewhere: each member on its own, so one bad byte loses one value only.
+            int kept = 0, lost = 0;
+            for (auto [keyText, valueText] : RawMembers(*text)) {
+                const json key = json::parse(keyText, nullptr, false);
+                const json entry = json::parse(valueText, nullptr, false);
+                std::optional<StoredValue> value;
+                if (key.is_string() && !entry.is_discarded()) value = ParseEntry(entry);
+                if (value) {
+                    parsed.values.emplace(key.get<std::string>(), std::move(*value));
+                    ++kept;
+                } else {
+                    ++lost;
+                }
+            }
+            parsed.state = FileState::Damaged;
+            why = "is damaged; kept " + std::to_string(kept) + " values, lost " + std::to_string(lost);
         } else {
             int skipped = 0;
             for (auto& [key, entry] : doc.items()) {
@@ -146,9 +209,14 @@ const LegacyStoreFile::Values* LegacyStoreFile::Load(const std::string& saveName
                 else
                     ++skipped;
             }
-            if (skipped)
+            if (skipped) {
                 why = "has " + std::to_string(skipped) + " entries of no known type; they read as missing";
+                parsed.state = FileState::Damaged;
+            }
         }
+    } else {
+        parsed.state = FileState::Unreadable;
+        if (why.empty()) why = "cannot be read";
     }
     if (!why.empty()) LogLine("legacy", file.string() + " " + why);
     auto& slot = cache_[saveName];
@@ -192,6 +260,24 @@ std::vector<std::int32_t> LegacyStoreFile::GetIntList(std::string_view a) const 
 }
 std::vector<std::string> LegacyStoreFile::GetStringList(std::string_view a) const {
     return Get<std::vector<std::string>>(a, {});
+}
+
+LegacyStore::FileState LegacyStoreFile::StateOf(std::string_view saveName) const {
+    if (!AllowedSaveName(saveName)) return FileState::Missing;
+    if (!Load(std::string(saveName))) return FileState::Missing;
+    return cache_.find(saveName)->second.state;
+}
+
+bool LegacyStoreFile::AnyOldSave() const {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == kExtension) return true;
+    return false;
+}
+
+std::optional<ValueType> LegacyStoreFile::TypeAt(std::string_view address) const {
+    if (const StoredValue* v = Find(address)) return TypeOf(*v);
+    return std::nullopt;
 }
 
 LegacyStoreWriter::LegacyStoreWriter(std::filesystem::path dataFolder)

@@ -17,8 +17,10 @@
 // "int" is 32-bit; "datetime" is ISO 8601 with up to seven fraction digits (one tick), "Z" for UTC
 // and no zone for the device's wall time. Those six types are all the first version wrote.
 //
-// The game only reads these files. A file that cannot be read or parsed counts as missing, and
-// so does an entry of an unknown type or a bad value; each such file is logged once. A value of
+// The game only reads these files. A file that cannot be read counts as missing (and says so in
+// StateOf, so that it can be tried again later); a damaged file loses only its damaged entries (an
+// entry of an unknown type, a bad value, a bad byte), which read as missing; each such file is
+// logged once. A value of
 // another type than the one asked for reads as the default.
 //
 // LegacyStoreWriter writes the same files. It exists so that tests and the sim can lay down an
@@ -54,6 +56,9 @@ class LegacyStoreFile final : public LegacyStore {
     DateTime GetDateTime(std::string_view address, DateTime def) const override;
     std::vector<std::int32_t> GetIntList(std::string_view address) const override;
     std::vector<std::string> GetStringList(std::string_view address) const override;
+    FileState StateOf(std::string_view saveName) const override;
+    bool AnyOldSave() const override;
+    std::optional<ValueType> TypeAt(std::string_view address) const override;
 
   private:
     using Values = std::map<std::string, StoredValue, std::less<>>;
@@ -68,6 +73,7 @@ class LegacyStoreFile final : public LegacyStore {
     struct Cached {
         Stamp stamp;
         Values values;
+        FileState state = FileState::Read;
     };
     const StoredValue* Find(std::string_view address) const;
     const Values* Load(const std::string& saveName) const;

@@ -2,12 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <system_error>
 
@@ -251,25 +255,23 @@ std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_vie
 // The files SQLite keeps beside a database; they belong to it and move with it.
 constexpr std::string_view kSiblings[] = {"-wal", "-shm", "-journal"};
 
-enum class Failure { None, Broken, Unavailable, ReadOnly };
+// Why a database could not be used. Only Broken moves the file aside: its contents are the fault
+// (corrupt pages, not a database, someone else's tables). Everything else — no permission, an I/O
+// error, a full disk, a lock, a read-only mount — is the world's fault, and the save stays put.
+enum class Failure { None, Broken, Unavailable };
 
 struct Attempt {
     Failure failure = Failure::None;
     std::string why;
 };
 
-// Corrupt or foreign contents are the file's fault; a busy lock or no memory is not.
 Failure Classify(int rc) {
     switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_INTERRUPT:
-            return Failure::Unavailable;
-        case SQLITE_READONLY:
-            return Failure::ReadOnly;
-        default:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
             return Failure::Broken;
+        default:
+            return Failure::Unavailable;
     }
 }
 
@@ -282,15 +284,51 @@ bool Exec(sqlite3* db, const char* sql, std::string& why, int& rc) {
     return false;
 }
 
+// A file: URI for `p`, so that a name with '?' or '#' in it stays a name.
+std::string UriOf(const std::filesystem::path& p, std::string_view query) {
+    std::string out = "file:";
+    for (unsigned char c : p.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~' || c >= 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    out += '?';
+    out += query;
+    return out;
+}
+
+// A write the file has not taken yet: a preference (file empty and `pref` set) or a keyed save.
+struct PendingKey {
+    bool pref = false;
+    std::string file;
+    std::string key;
+    auto operator<=>(const PendingKey&) const = default;
+};
+using PendingValue = std::optional<StoredValue>;  // none: the preference was deleted
+
+// Frames between two tries at writing what a failing disk refused (about a second).
+constexpr int kRetryEveryFrames = 60;
+
 }  // namespace
 
 struct Storage::Impl {
     std::filesystem::path file;
     sqlite3* db = nullptr;
+    Storage::Mode mode = Storage::Mode::File;
     bool loggedError = false;
     bool loggedBadValue = false;
+    bool writesFailed = false;
     int batchDepth = 0;
     std::uint64_t commits = 0;
+    int framesSinceRetry = 0;
+    // Writes of the open transaction, so that a commit the disk refuses loses none of them.
+    std::vector<std::pair<PendingKey, PendingValue>> txLog;
+    // Writes the file refused; reads see them, and they are written again until the file takes them.
+    std::map<PendingKey, PendingValue> unsaved;
 
     sqlite3_stmt* prefGet = nullptr;
     sqlite3_stmt* prefSet = nullptr;
@@ -374,7 +412,7 @@ struct Storage::Impl {
 
     bool InTransaction() const { return db && !sqlite3_get_autocommit(db); }
 
-    // Steps a write statement to its end; true when it took.
+    // Steps a statement to its end; true when it took.
     bool Run(sqlite3_stmt* s, std::string_view what) {
         const int rc = sqlite3_step(s);
         if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
@@ -389,33 +427,104 @@ struct Storage::Impl {
         Run(begin, "starting the frame's preference writes");
     }
 
+    // The transaction is gone (rolled back by SQLite or by us): its writes wait in memory.
+    void KeepTxLogUnsaved() {
+        for (auto& [k, v] : txLog) unsaved[k] = std::move(v);
+        txLog.clear();
+    }
+
     void Commit() {
         if (batchDepth > 0 || !InTransaction()) return;
-        Use use(commit);
-        if (Run(commit, "committing preferences")) ++commits;
+        bool ok;
+        {
+            Use use(commit);
+            ok = Run(commit, "committing preferences");
+        }
+        if (ok) {
+            ++commits;
+            txLog.clear();
+            return;
+        }
+        writesFailed = true;
+        if (InTransaction()) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        KeepTxLogUnsaved();
+    }
+
+    bool WriteNow(const PendingKey& k, const PendingValue& v);
+    bool Write(const PendingKey& k, PendingValue v);
+    void RetryUnsaved();
+    const PendingValue* Unsaved(bool pref, std::string_view fileName, std::string_view key) const {
+        if (unsaved.empty()) return nullptr;
+        auto it = unsaved.find(PendingKey{pref, std::string(fileName), std::string(key)});
+        return it == unsaved.end() ? nullptr : &it->second;
     }
 
     Attempt TryOpen();
     bool OpenInMemory(sqlite3* copyFrom);
+    bool OpenCopyOf(const std::filesystem::path& source, std::string& how);
     template <typename T>
     T PrefAs(std::string_view key, T def);
     template <typename T>
     T SaveAs(std::string_view fileName, std::string_view key, T def);
-    void SetPref(std::string_view key, const StoredValue& value);
 };
+
+// One statement for one write; true when the database took it.
+bool Storage::Impl::WriteNow(const PendingKey& k, const PendingValue& v) {
+    if (k.pref && !v) {
+        Use use(prefDelete);
+        BindText(prefDelete, 1, k.key);
+        return Run(prefDelete, "deleting a preference");
+    }
+    const Encoded e = Encode(*v);
+    if (k.pref) {
+        Use use(prefSet);
+        BindText(prefSet, 1, k.key);
+        BindEncoded(prefSet, 2, 3, 0, e);
+        return Run(prefSet, "writing a preference");
+    }
+    Use use(saveSet);
+    BindText(saveSet, 1, k.file);
+    BindText(saveSet, 2, k.key);
+    BindEncoded(saveSet, 3, 4, 5, e);
+    return Run(saveSet, "saving a value");
+}
+
+// A write that the disk refuses is kept in memory, read back from there and written again later;
+// a newer write of the same key replaces it.
+bool Storage::Impl::Write(const PendingKey& k, PendingValue v) {
+    if (WriteNow(k, v)) {
+        unsaved.erase(k);
+        if (InTransaction()) txLog.emplace_back(k, std::move(v));
+        return true;
+    }
+    writesFailed = true;
+    // A full disk or an I/O error rolls the whole transaction back, not just this statement.
+    if (!InTransaction()) KeepTxLogUnsaved();
+    unsaved[k] = std::move(v);
+    return false;
+}
+
+void Storage::Impl::RetryUnsaved() {
+    if (unsaved.empty() || batchDepth > 0 || !db) return;
+    framesSinceRetry = 0;
+    BeginFrame();
+    std::map<PendingKey, PendingValue> again;
+    again.swap(unsaved);
+    for (auto& [k, v] : again) Write(k, std::move(v));
+}
 
 // One try at opening `file` as our database, checked and ready.
 Attempt Storage::Impl::TryOpen() {
     Attempt a;
     int rc = sqlite3_open_v2(file.c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    auto fail = [&](int code, std::string why) {
-        a.failure = Classify(code);
+    auto fail = [&](Failure failure, std::string why) {
+        a.failure = failure;
         a.why = std::move(why);
         Close();
         return a;
     };
-    if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (rc != SQLITE_OK) return fail(Classify(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     // Until the file is known to be good, closing must not fold the WAL into it: a broken file is
     // moved aside as it was found.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -426,31 +535,37 @@ Attempt Storage::Impl::TryOpen() {
     if (rc == SQLITE_OK) rc = sqlite3_step(check);
     std::string verdict = rc == SQLITE_ROW ? OneLine(ColumnString(check, 0)) : std::string();
     std::string why = rc == SQLITE_ROW ? verdict : std::string(sqlite3_errmsg(db));
+    if (rc != SQLITE_ROW) rc = sqlite3_extended_errcode(db);
     sqlite3_finalize(check);
-    if (rc != SQLITE_ROW) return fail(rc, why);
-    if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + verdict);
+    if (rc != SQLITE_ROW) return fail(Classify(rc), why);
+    if (verdict != "ok") return fail(Failure::Broken, "integrity check: " + verdict);
 
-    if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(Failure::Unavailable, "the file is read-only");
 
     // Our own database needs no write here (a running game may hold the write lock). Otherwise the
     // tables are made, and our statements tried on them, in a transaction that a foreign database
     // rolls back, so that it too is moved aside as it was found.
     if (Prepare(why) != SQLITE_OK) {
         Finalize();
-        if (!Exec(db, "BEGIN IMMEDIATE", why, rc)) return fail(rc, why);
-        if (!Exec(db, kSchema, why, rc) || (rc = Prepare(why)) != SQLITE_OK) {
+        if (!Exec(db, "BEGIN IMMEDIATE", why, rc)) return fail(Classify(rc), why);
+        if (!Exec(db, kSchema, why, rc)) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return fail(rc, why);
+            return fail(Classify(rc), why);
         }
-        if (!Exec(db, "COMMIT", why, rc)) return fail(rc, why);
+        if ((rc = Prepare(why)) != SQLITE_OK) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            // Tables of ours that our statements cannot use: someone else's database.
+            return fail((rc & 0xff) == SQLITE_ERROR ? Failure::Broken : Classify(rc), why);
+        }
+        if (!Exec(db, "COMMIT", why, rc)) return fail(Classify(rc), why);
     }
-    if (!Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", why, rc)) return fail(rc, why);
+    if (!Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", why, rc)) return fail(Classify(rc), why);
 
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return a;
 }
 
-// A store that lives for this run only, for when the file cannot be used at all.
+// A store that lives for this run only, empty or a copy of `copyFrom`; false when the copy fails.
 bool Storage::Impl::OpenInMemory(sqlite3* copyFrom) {
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -458,9 +573,12 @@ bool Storage::Impl::OpenInMemory(sqlite3* copyFrom) {
         return false;
     }
     if (copyFrom) {
-        if (sqlite3_backup* b = sqlite3_backup_init(db, "main", copyFrom, "main")) {
-            sqlite3_backup_step(b, -1);
-            sqlite3_backup_finish(b);
+        sqlite3_backup* b = sqlite3_backup_init(db, "main", copyFrom, "main");
+        const int rc = b ? sqlite3_backup_step(b, -1) : SQLITE_ERROR;
+        if (b) sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE) {
+            Close();
+            return false;
         }
     }
     std::string why;
@@ -470,6 +588,30 @@ bool Storage::Impl::OpenInMemory(sqlite3* copyFrom) {
         return false;
     }
     return true;
+}
+
+// Reads `source` into a store in memory without writing a byte beside it. First as a reader among
+// others; then, when a lock or a missing shared-memory file is in the way, as a file nobody writes.
+bool Storage::Impl::OpenCopyOf(const std::filesystem::path& source, std::string& how) {
+    for (const char* query : {"mode=ro", "mode=ro&immutable=1"}) {
+        sqlite3* ro = nullptr;
+        bool ok = sqlite3_open_v2(UriOf(source, query).c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                  nullptr) == SQLITE_OK;
+        if (ok) {
+            sqlite3_busy_timeout(ro, kBusyTimeoutMs / 3);
+            sqlite3_stmt* check = nullptr;
+            ok = sqlite3_prepare_v2(ro, "PRAGMA quick_check(1)", -1, &check, nullptr) == SQLITE_OK &&
+                 sqlite3_step(check) == SQLITE_ROW && ColumnString(check, 0) == "ok";
+            sqlite3_finalize(check);
+        }
+        ok = ok && OpenInMemory(ro);
+        sqlite3_close_v2(ro);
+        if (ok) {
+            how = query;
+            return true;
+        }
+    }
+    return false;
 }
 
 namespace {
@@ -519,6 +661,12 @@ bool IsRegularFile(const std::filesystem::path& p) {
     return std::filesystem::is_regular_file(std::filesystem::status(p, ec));
 }
 
+// Whether anything is at `p` (a file we may not even look into counts).
+bool SomethingAt(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+}
+
 }  // namespace
 
 Storage::Storage(std::filesystem::path file) : file_(std::move(file)), impl_(std::make_unique<Impl>(file_)) {
@@ -531,20 +679,32 @@ Storage::Storage(std::filesystem::path file) : file_(std::move(file)), impl_(std
     const std::string name = file_.string();
     const char* const kNothingKept = "; nothing will be kept this run";
 
-    if (first.failure == Failure::ReadOnly) {
-        // Play on a copy so that the pets are there; the file itself stays as it is.
-        sqlite3* ro = nullptr;
-        const bool copied = sqlite3_open_v2(file_.c_str(), &ro, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-                            impl_->OpenInMemory(ro);
-        sqlite3_close_v2(ro);
-        if (!copied) impl_->OpenInMemory(nullptr);
-        LogLine(kTag, name + " cannot be written (" + first.why + "); playing on a copy" + kNothingKept);
+    if (first.failure == Failure::Unavailable) {
+        // The save stays where it is, untouched, and is tried again at the next start. Meanwhile
+        // the pets are there, on a copy, if the file can be read at all.
+        std::string how;
+        if (IsRegularFile(file_) && impl_->OpenCopyOf(file_, how)) {
+            impl_->mode = Mode::ReadOnlyCopy;
+            LogLine(kTag, name + " cannot be used (" + first.why + "); playing on a copy of it" +
+                              (how == "mode=ro" ? "" : " as last written to the file itself") + kNothingKept);
+            return;
+        }
+        impl_->OpenInMemory(nullptr);
+        if (SomethingAt(file_)) {
+            impl_->mode = Mode::Unreadable;
+            LogLine(kTag, name + " cannot be opened (" + first.why + ") nor read; left as it is and started empty" +
+                              kNothingKept);
+        } else {
+            impl_->mode = Mode::MemoryOnly;
+            LogLine(kTag, name + " cannot be made (" + first.why + ")" + kNothingKept);
+        }
         return;
     }
 
-    if (first.failure == Failure::Unavailable || !IsRegularFile(file_)) {
+    if (!IsRegularFile(file_)) {
         impl_->OpenInMemory(nullptr);
-        LogLine(kTag, name + " cannot be opened (" + first.why + ")" + kNothingKept);
+        impl_->mode = Mode::MemoryOnly;
+        LogLine(kTag, name + " is not a file (" + first.why + ")" + kNothingKept);
         return;
     }
 
@@ -552,6 +712,7 @@ Storage::Storage(std::filesystem::path file) : file_(std::move(file)), impl_(std
     std::filesystem::path aside;
     if (!MoveAside(file_, aside, moveWhy)) {
         impl_->OpenInMemory(nullptr);
+        impl_->mode = Mode::Unreadable;
         LogLine(kTag, name + " is unusable (" + first.why + ") and cannot be moved aside (" + moveWhy + ")" +
                           kNothingKept);
         return;
@@ -565,20 +726,33 @@ Storage::Storage(std::filesystem::path file) : file_(std::move(file)), impl_(std
         return;
     }
     impl_->OpenInMemory(nullptr);
+    impl_->mode = Mode::MemoryOnly;
     LogLine(kTag, name + " is unusable (" + first.why + "); moved it to " + aside.string() +
                       " but cannot make a new one (" + fresh.why + ")" + kNothingKept);
 }
 
 Storage::~Storage() {
     impl_->batchDepth = 0;
-    if (impl_->db) impl_->Commit();
+    if (impl_->db) {
+        impl_->RetryUnsaved();
+        impl_->Commit();
+    }
 }
+
+Storage::Mode Storage::GetMode() const { return impl_->mode; }
+bool Storage::WritesFailed() const { return impl_->writesFailed; }
+bool Storage::HasUnsavedChanges() const { return !impl_->unsaved.empty(); }
 
 // --- preference store ---
 
 template <typename T>
 T Storage::Impl::PrefAs(std::string_view key, T def) {
     if (!db) return def;
+    if (const PendingValue* p = Unsaved(true, "", key)) {
+        if (!*p) return def;
+        if (const T* got = std::get_if<T>(&**p)) return *got;
+        return def;
+    }
     Use use(prefGet);
     BindText(prefGet, 1, key);
     const int rc = sqlite3_step(prefGet);
@@ -599,6 +773,10 @@ T Storage::Impl::PrefAs(std::string_view key, T def) {
 template <typename T>
 T Storage::Impl::SaveAs(std::string_view fileName, std::string_view key, T def) {
     if (!db) return def;
+    if (const PendingValue* p = Unsaved(false, fileName, key)) {
+        if (const T* got = *p ? std::get_if<T>(&**p) : nullptr) return *got;
+        return def;
+    }
     Use use(saveGet);
     BindText(saveGet, 1, fileName);
     BindText(saveGet, 2, key);
@@ -617,18 +795,9 @@ T Storage::Impl::SaveAs(std::string_view fileName, std::string_view key, T def) 
     return def;
 }
 
-void Storage::Impl::SetPref(std::string_view key, const StoredValue& value) {
-    if (!db) return;
-    BeginFrame();
-    const Encoded e = Encode(value);
-    Use use(prefSet);
-    BindText(prefSet, 1, key);
-    BindEncoded(prefSet, 2, 3, 0, e);
-    Run(prefSet, "writing a preference");
-}
-
 bool Storage::HasKey(std::string_view key) const {
     if (!impl_->db) return false;
+    if (const PendingValue* p = impl_->Unsaved(true, "", key)) return p->has_value();
     Use use(impl_->prefGet);
     BindText(impl_->prefGet, 1, key);
     const int rc = sqlite3_step(impl_->prefGet);
@@ -647,29 +816,37 @@ std::string Storage::GetString(std::string_view key, std::string_view def) const
 }
 
 void Storage::SetInt(std::string_view key, std::int32_t value) {
-    impl_->SetPref(key, StoredValue(value));
+    if (!impl_->db) return;
+    impl_->BeginFrame();
+    impl_->Write({true, "", std::string(key)}, StoredValue(value));
 }
 void Storage::SetFloat(std::string_view key, float value) {
-    impl_->SetPref(key, StoredValue(value));
+    if (!impl_->db) return;
+    impl_->BeginFrame();
+    impl_->Write({true, "", std::string(key)}, StoredValue(value));
 }
 void Storage::SetString(std::string_view key, std::string_view value) {
-    impl_->SetPref(key, StoredValue(std::string(value)));
+    if (!impl_->db) return;
+    impl_->BeginFrame();
+    impl_->Write({true, "", std::string(key)}, StoredValue(std::string(value)));
 }
 
 void Storage::DeleteKey(std::string_view key) {
     if (!impl_->db) return;
     impl_->BeginFrame();
-    Use use(impl_->prefDelete);
-    BindText(impl_->prefDelete, 1, key);
-    impl_->Run(impl_->prefDelete, "deleting a preference");
+    impl_->Write({true, "", std::string(key)}, std::nullopt);
 }
 
 void Storage::Flush() {
-    if (impl_->db) impl_->Commit();
+    if (!impl_->db) return;
+    impl_->RetryUnsaved();
+    impl_->Commit();
 }
 
 void Storage::EndFrame() {
-    if (impl_->db) impl_->Commit();
+    if (!impl_->db) return;
+    if (!impl_->unsaved.empty() && ++impl_->framesSinceRetry >= kRetryEveryFrames) impl_->RetryUnsaved();
+    impl_->Commit();
 }
 
 void Storage::BeginBatch() {
@@ -692,6 +869,7 @@ SaveBatch::~SaveBatch() {
 
 bool Storage::Exists(std::string_view fileName, std::string_view key) const {
     if (!impl_->db) return false;
+    if (const PendingValue* p = impl_->Unsaved(false, fileName, key)) return p->has_value();
     Use use(impl_->saveGet);
     BindText(impl_->saveGet, 1, fileName);
     BindText(impl_->saveGet, 2, key);
@@ -702,6 +880,8 @@ bool Storage::Exists(std::string_view fileName, std::string_view key) const {
 
 bool Storage::FileExists(std::string_view fileName) const {
     if (!impl_->db) return false;
+    for (const auto& [k, v] : impl_->unsaved)
+        if (!k.pref && k.file == fileName && v) return true;
     Use use(impl_->fileAny);
     BindText(impl_->fileAny, 1, fileName);
     const int rc = sqlite3_step(impl_->fileAny);
@@ -738,16 +918,9 @@ std::vector<std::string> Storage::LoadStringList(std::string_view fileName, std:
 
 void Storage::Save(std::string_view fileName, std::string_view key, const StoredValue& value) {
     if (!impl_->db) return;
-    const Encoded e = Encode(value);
     if (impl_->batchDepth > 0) impl_->BeginFrame();
     const bool alone = !impl_->InTransaction();
-    {
-        Use use(impl_->saveSet);
-        BindText(impl_->saveSet, 1, fileName);
-        BindText(impl_->saveSet, 2, key);
-        BindEncoded(impl_->saveSet, 3, 4, 5, e);
-        if (impl_->Run(impl_->saveSet, "saving a value") && alone) ++impl_->commits;
-    }
+    if (impl_->Write({false, std::string(fileName), std::string(key)}, value) && alone) ++impl_->commits;
     // Outside a frame's transaction the statement committed itself; inside one, committing now
     // makes the save durable and takes the frame's preferences along.
     impl_->Commit();
@@ -758,46 +931,68 @@ void Storage::Save(std::string_view fileName, std::string_view key, const Stored
 std::uint64_t Storage::CommitCount() const { return impl_->commits; }
 
 std::vector<std::pair<std::string, StoredValue>> Storage::AllPrefs() const {
-    std::vector<std::pair<std::string, StoredValue>> out;
-    if (!impl_->db) return out;
-    Use use(impl_->prefAll);
-    int rc;
-    while ((rc = sqlite3_step(impl_->prefAll)) == SQLITE_ROW) {
-        std::string key = ColumnString(impl_->prefAll, 0);
-        if (std::optional<StoredValue> v = Decode(impl_->prefAll, 1, 2, -1))
-            out.emplace_back(std::move(key), std::move(*v));
-        else
-            impl_->BadValue("preference", key);
+    std::map<std::string, StoredValue> out;
+    if (!impl_->db) return {};
+    {
+        Use use(impl_->prefAll);
+        int rc;
+        while ((rc = sqlite3_step(impl_->prefAll)) == SQLITE_ROW) {
+            std::string key = ColumnString(impl_->prefAll, 0);
+            if (std::optional<StoredValue> v = Decode(impl_->prefAll, 1, 2, -1))
+                out.emplace(std::move(key), std::move(*v));
+            else
+                impl_->BadValue("preference", key);
+        }
+        if (rc != SQLITE_DONE) impl_->Fail("listing preferences", rc);
     }
-    if (rc != SQLITE_DONE) impl_->Fail("listing preferences", rc);
-    return out;
+    for (const auto& [k, v] : impl_->unsaved) {
+        if (!k.pref) continue;
+        if (v)
+            out.insert_or_assign(k.key, *v);
+        else
+            out.erase(k.key);
+    }
+    return {out.begin(), out.end()};
 }
 
 std::vector<std::string> Storage::AllFiles() const {
     std::vector<std::string> out;
     if (!impl_->db) return out;
-    Use use(impl_->fileAll);
-    int rc;
-    while ((rc = sqlite3_step(impl_->fileAll)) == SQLITE_ROW) out.push_back(ColumnString(impl_->fileAll, 0));
-    if (rc != SQLITE_DONE) impl_->Fail("listing save files", rc);
+    {
+        Use use(impl_->fileAll);
+        int rc;
+        while ((rc = sqlite3_step(impl_->fileAll)) == SQLITE_ROW) out.push_back(ColumnString(impl_->fileAll, 0));
+        if (rc != SQLITE_DONE) impl_->Fail("listing save files", rc);
+    }
+    bool added = false;
+    for (const auto& [k, v] : impl_->unsaved)
+        if (!k.pref && v && std::find(out.begin(), out.end(), k.file) == out.end()) {
+            out.push_back(k.file);
+            added = true;
+        }
+    if (added) std::sort(out.begin(), out.end());
     return out;
 }
 
 std::vector<std::pair<std::string, StoredValue>> Storage::AllKeys(std::string_view fileName) const {
-    std::vector<std::pair<std::string, StoredValue>> out;
-    if (!impl_->db) return out;
-    Use use(impl_->fileKeys);
-    BindText(impl_->fileKeys, 1, fileName);
-    int rc;
-    while ((rc = sqlite3_step(impl_->fileKeys)) == SQLITE_ROW) {
-        std::string key = ColumnString(impl_->fileKeys, 0);
-        if (std::optional<StoredValue> v = Decode(impl_->fileKeys, 1, 2, 3))
-            out.emplace_back(std::move(key), std::move(*v));
-        else
-            impl_->BadValue(std::string(fileName) + " key", key);
+    std::map<std::string, StoredValue> out;
+    if (!impl_->db) return {};
+    {
+        Use use(impl_->fileKeys);
+        BindText(impl_->fileKeys, 1, fileName);
+        int rc;
+        while ((rc = sqlite3_step(impl_->fileKeys)) == SQLITE_ROW) {
+            std::string key = ColumnString(impl_->fileKeys, 0);
+            if (std::optional<StoredValue> v = Decode(impl_->fileKeys, 1, 2, 3))
+                out.emplace(std::move(key), std::move(*v));
+            else
+                impl_->BadValue(std::string(fileName) + " key", key);
+        }
+        if (rc != SQLITE_DONE) impl_->Fail("listing a save file", rc);
     }
-    if (rc != SQLITE_DONE) impl_->Fail("listing a save file", rc);
-    return out;
+    for (const auto& [k, v] : impl_->unsaved)
+        if (!k.pref && k.file == fileName && v) out.insert_or_assign(k.key, *v);
+    return {out.begin(), out.end()};
 }
 
 }  // namespace purr::platform

@@ -4,12 +4,19 @@
 // the frame's writes in one transaction) or at Flush. Keyed saves are durable when Save returns.
 // A read of a missing key, or of a key that holds another type, returns the default given.
 //
-// A database that cannot be opened or fails its integrity check is moved aside (never deleted),
-// one line is logged, and the stores start empty.
+// Only a database whose contents are broken (it fails its integrity check, is not a database, or
+// holds someone else's tables) is moved aside (never deleted) and the stores start empty. One that
+// cannot be used for any other reason (no permission, an I/O error, a full disk, a lock, a
+// read-only mount) stays where it is, untouched, and the run plays on a copy of it in memory; the
+// next start tries the file again. Each case logs one line.
+//
+// A write the disk refuses at run time is kept in memory (reads see it) and written again about
+// once a second, at Flush and at close, until the file takes it.
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +37,20 @@ public:
     const std::filesystem::path& File() const { return file_; }
     // Where a broken database was moved at open, empty when none was.
     const std::filesystem::path& MovedAsideTo() const { return movedAside_; }
+
+    // How this run stands with the file.
+    enum class Mode {
+        File,          // reading and writing it
+        ReadOnlyCopy,  // it could not be opened for writing: kept as it is, played on a copy in memory
+        Unreadable,    // it is there but could not be read either: kept as it is, the stores start empty
+        MemoryOnly,    // there is no file and none can be made (a folder in the way, no permission)
+    };
+    Mode GetMode() const;
+    // Whether nothing of this run reaches the file.
+    bool Ephemeral() const { return GetMode() != Mode::File; }
+    // Whether a write has failed this run (stays true); and whether some are still waiting.
+    bool WritesFailed() const;
+    bool HasUnsavedChanges() const;
 
     // --- preference store ---
     bool HasKey(std::string_view key) const;
@@ -107,6 +128,20 @@ public:
     virtual DateTime GetDateTime(std::string_view address, DateTime def) const = 0;
     virtual std::vector<std::int32_t> GetIntList(std::string_view address) const = 0;
     virtual std::vector<std::string> GetStringList(std::string_view address) const = 0;
+
+    // How one old save file (the part of an address before "?tag=") stands.
+    enum class FileState { Missing, Read, Damaged, Unreadable };
+    virtual FileState StateOf(std::string_view saveName) const {
+        (void)saveName;
+        return FileState::Missing;
+    }
+    // Whether any file of an old save is there at all.
+    virtual bool AnyOldSave() const { return false; }
+    // The type of the value at `address`, or nothing when it is missing or the reader cannot say.
+    virtual std::optional<ValueType> TypeAt(std::string_view address) const {
+        (void)address;
+        return std::nullopt;
+    }
 };
 
 class NullLegacyStore final : public LegacyStore {

@@ -35,7 +35,33 @@ int InputField::CharacterCount(std::string_view s) {
     return count;
 }
 
-void InputField::SetTextWithoutNotify(std::string_view value) { text_ = Truncate(value, characterLimit); }
+namespace {
+// A one-line entry holds no control characters: a newline would split a name plate in two.
+std::string WithoutControls(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7F) continue;
+        if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
+            ++i;
+            continue;
+        }
+        if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
+            (static_cast<unsigned char>(s[i + 2]) == 0xA8 || static_cast<unsigned char>(s[i + 2]) == 0xA9)) {
+            i += 2;
+            continue;
+        }
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+}  // namespace
+
+void InputField::SetTextWithoutNotify(std::string_view value) {
+    text_ = Truncate(WithoutControls(value), characterLimit);
+}
 
 void InputField::SetText(std::string_view value) {
     const std::string before = text_;

@@ -92,4 +92,29 @@ std::string StripRichText(std::string_view text) {
     return out;
 }
 
+std::string PlainText(std::string_view text) {
+    std::string out(text);
+    // Taking a tag out can join two halves into a new one ("<<color=red>color=red>"), so again.
+    for (std::string stripped = StripRichText(out); stripped != out; stripped = StripRichText(out)) out = stripped;
+    std::string clean;
+    clean.reserve(out.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto c = static_cast<unsigned char>(out[i]);
+        if (c < 0x20 || c == 0x7F) {
+            clean += ' ';
+        } else if (c == 0xC2 && i + 1 < out.size() && static_cast<unsigned char>(out[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(out[i + 1]) <= 0x9F) {
+            clean += ' ';  // a C1 control
+            ++i;
+        } else if (c == 0xE2 && i + 2 < out.size() && static_cast<unsigned char>(out[i + 1]) == 0x80 &&
+                   (static_cast<unsigned char>(out[i + 2]) == 0xA8 || static_cast<unsigned char>(out[i + 2]) == 0xA9)) {
+            clean += ' ';  // line and paragraph separators
+            i += 2;
+        } else {
+            clean += static_cast<char>(c);
+        }
+    }
+    return clean;
+}
+
 }  // namespace purr::platform

@@ -21,5 +21,9 @@ struct TextRun {
 std::vector<TextRun> ParseRichText(std::string_view text, Color base);
 // The text without its tags, as a player reads it.
 std::string StripRichText(std::string_view text);
+// Text typed by a player (a name, a speech line) made safe to show in a label: tags taken out until
+// none is left (so it can never colour itself or the line around it) and control characters, which
+// would break the line, turned into spaces.
+std::string PlainText(std::string_view text);
 
 }  // namespace purr::platform

@@ -122,11 +122,12 @@ namespace {
 
 // Scenes whose content comes later still lead home, so a player who opens one is never stuck there.
 TEST_F(SimTest, EveryUnfinishedSceneLeadsBackToThePlayScene) {
-    // The online room's way home is its home button, there while it still connects.
-    for (auto [scene, back] : {std::pair{"Buy", "backBtn"}, {"Edit", "backBtn"}, {"LocationEdit", "backBtn"},
-                               {"Online", "HomeBtn"}}) {
+    // The shop and the editors call their way out "Home" (their "Back" steps back inside them); the
+    // online room's way home is its home button, there while it still connects.
+    for (const auto& [scene, button] : {std::pair{"Buy", "exitBtn"}, {"Edit", "exitBtn"}, {"LocationEdit", "exitBtn"},
+                                        {"Online", "HomeBtn"}}) {
         auto dumps = Run(nlohmann::json::parse(std::string(R"([{"pref": ["CAT_INDEX_LAST", 0]}, {"load": ")") + scene +
-                                               R"("}, {"run": 0.2}, {"dump": "there"}, {"click": ")" + back +
+                                               R"("}, {"run": 0.2}, {"dump": "there"}, {"click": ")" + button +
                                                R"("}, {"run": 0.5}, {"dump": "home"}])"));
         ASSERT_EQ(dumps.size(), 2u) << scene;
         EXPECT_EQ(dumps[0]["scene"], scene);

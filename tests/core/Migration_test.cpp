@@ -185,7 +185,7 @@ TEST_F(MigrationTest, ARecordThatHasSpeechLinesIsNotTouched) {
     EXPECT_EQ(files["C2.kv3"]["Name"], "Mike");
 }
 
-TEST_F(MigrationTest, ABrokenOldFileIsReadAsMissing) {
+TEST_F(MigrationTest, ABrokenOldFileIsReadAsMissingAndTheOthersStillConvert) {
     const auto dumps = Run(json::array({
         {{"quit", true}},
         Legacy("Buy?tag=SoldCollars", json::array()),
@@ -204,8 +204,10 @@ TEST_F(MigrationTest, ABrokenOldFileIsReadAsMissing) {
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0]["prefs"]["MIGRATE"], 2);
     EXPECT_EQ(after[0]["prefs"]["COIN"], 20000);
-    EXPECT_FALSE(after[0]["prefs"].contains("CAT_INDEX_LAST"));
-    EXPECT_EQ(after[0]["scene"], "Making");
+    // The pet's own file is fine: the pet comes over, and with it the play scene.
+    EXPECT_EQ(after[0]["prefs"]["CAT_INDEX_LAST"], 0);
+    EXPECT_EQ(after[0]["files"]["C0.kv3"]["Name"], "Tama");
+    EXPECT_EQ(after[0]["scene"], "PlayScene");
     EXPECT_NE(log.find("General.kv2"), std::string::npos) << log;
 }
 

@@ -44,6 +44,9 @@ class ActionControllerTest : public testing::PlayPetsFixture {
     void BeforePlay() override {
         Store().SetInt(SaveKey::location, location);
         if (roomFurniture) {
+            // Bought first: the stage leaves out pieces the player does not own.
+            SaveMethod::Save_HaveFixed(4);
+            SaveMethod::Save_HaveUnfixed(3);
             SaveMethod::Save_FixedSlot(5, {4, 0});  // a round rug
             SaveMethod::Save_FixedSlot(8, {2, 0});  // a scratch pole
             Store().Save(SaveMethod::GetAssignFileName(), SaveKey::unfixed, std::vector<int>{0, 3});
@@ -243,7 +246,7 @@ TEST_F(ActionControllerTest, EachFormChangeIsUndoneByTheNextTrick) {
     const std::vector<Case> cases = {
         {ActionData::Paper, [&] { return body.LocalScale().z < 0.02f; }},
         {ActionData::Small, [&] { return Param(0).size == 0.3f; }},
-        {ActionData::Invisible, [&] { return !setter.catBody->smr[0]->Enabled(); }},
+        {ActionData::Invisible, [&] { return setter.catBody->smr[0]->shadowsOnly; }},
         {ActionData::ChangeFood, [&] { return Actions(0).food && body.LocalScale().x < 0.01f; }},
         {ActionData::ChangeHair, [&] { return Actions(0).hairChanged; }},
         {ActionData::Jelly, [&] { return setter.catBody->smr[0]->material != coat; }},
@@ -257,7 +260,7 @@ TEST_F(ActionControllerTest, EachFormChangeIsUndoneByTheNextTrick) {
         EXPECT_FALSE(c.changed()) << c.id << " undone";
         EXPECT_NEAR(body.LocalScale().x, scale.x, 1e-4) << c.id;
         EXPECT_NEAR(body.LocalScale().z, scale.z, 1e-4) << c.id;
-        EXPECT_TRUE(setter.catBody->smr[0]->Enabled());
+        EXPECT_FALSE(setter.catBody->smr[0]->shadowsOnly);
         EXPECT_EQ(setter.catBody->smr[0]->material, coat) << c.id;
         Actions(0).FinishAction(true, Mode::StandSit);
     }

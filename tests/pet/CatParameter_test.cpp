@@ -51,7 +51,8 @@ TEST_F(CatParameterTest, PatGainsWhatTheEmotionGaugeHasRoomForAndAlwaysShowsAHea
         const int coinsBefore = SaveMethod::GetCoin();
         const int heartsBefore = Count("Heart(Clone)");
         cp.SinglePat(TransData::RECOVERY_PER_PAT);
-        EXPECT_EQ(cp.emotionLevel, c.emotion + c.gain) << c.what;
+        // A gauge stored above the top is read at the top.
+        EXPECT_EQ(cp.emotionLevel, std::min(c.emotion, TransData::GAGE_MAXVALUE) + c.gain) << c.what;
         EXPECT_EQ(cp.exp, 1000 + c.gain) << c.what;
         EXPECT_EQ(cp.missionParam, c.missionAfter) << c.what;
         EXPECT_EQ(SaveMethod::GetCoin() - coinsBefore, c.gain) << c.what;

@@ -124,6 +124,7 @@ TEST_F(StageTest, TheYardRegistersItsPoleAndBoxAndTheRoomItsBedAndLitterBox) {
 TEST_F(StageTest, EmptiedSlotsHoldNothingAndAStoredTurnTurnsTheItem) {
     ASSERT_NO_FATAL_FAILURE(OpenStage(0));
     for (int slot : {2, 13}) SaveMethod::Save_FixedSlot(slot, {-1, 0});
+    SaveMethod::Save_HaveFixed(6);  // bought: a piece that is not owned is left out
     SaveMethod::Save_FixedSlot(7, {6, 90});
     E().Scenes().LoadScene("StageOnly");
     Run(0.2);

@@ -107,14 +107,16 @@ TEST_F(OnlineSimsTest, SevenShareARoomTheEighthMakesItsOwnAndTheMasterPassesOnWh
     s.port = 0;
     s.log = false;
     ServiceThread service(s);
-    const json first = json::array({{{"realtime", 6}}, {{"dump", "room"}}, {{"click", "HomeBtn"}},
-                                    {{"realtime", 3}}, {{"dump", "home"}}});
+    // Wide margins of wall time, so that a loaded machine (every test at once) keeps the order:
+    // all are in by the first look, the first one leaves well after it and well before the second.
+    const json first = json::array({{{"realtime", 20}}, {{"dump", "room"}}, {{"click", "HomeBtn"}},
+                                    {{"realtime", 4}}, {{"dump", "home"}}});
     // Nobody leaves before everyone has looked, so that only the first one's going is seen.
     const json other = json::array(
-        {{{"realtime", 4.5}}, {{"dump", "room"}}, {{"realtime", 3}}, {{"dump", "after"}}, {{"realtime", 3}}});
+        {{{"realtime", 10}}, {{"dump", "room"}}, {{"realtime", 16}}, {{"dump", "after"}}, {{"realtime", 4}}});
     std::vector<SimRun> runs;
     runs.push_back(Launch("p0", service.Address(), "Mochi", first));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // so that it is the first one in
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));  // so that it is the first one in
     for (int i = 1; i < 8; ++i)
         runs.push_back(Launch("p" + std::to_string(i), service.Address(),
                               i == 1 ? "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd" : "Pet" + std::to_string(i), other));
@@ -160,7 +162,7 @@ TEST_F(OnlineSimsTest, AFullServiceAndAnUnknownHostSayWhyOnThePlayScreen) {
     s.log = false;
     s.maxUsers = 0;
     ServiceThread full(s);
-    const json wait = json::array({{{"realtime", 3}}, {{"dump", "after"}}});
+    const json wait = json::array({{{"realtime", 8}}, {{"dump", "after"}}});
     const SimRun a = Launch("full", full.Address(), "Tama", wait);
     const SimRun b = Launch("nohost", "no-such-host.invalid:5056", "Tama", wait);
     const auto da = Wait(a), db = Wait(b);

@@ -55,12 +55,14 @@ TEST_F(SaveMethodCatTest, MissingRecordReadsItsDefaults) {
 
 TEST_F(SaveMethodCatTest, EachFieldIsItsOwnKeyInThePetsFile) {
     for (const IntField& f : kIntFields) {
+        f.save(2, 3);
+        EXPECT_EQ(store.LoadInt("C2.kv3", f.key, -99), 3) << f.key;
+        EXPECT_EQ(f.get(2), 3) << f.key;
+        EXPECT_EQ(f.get(1), f.missing) << f.key << " of another pet";
+        // The setters store what they are given; the getters read it within the rules' ranges.
         f.save(2, 207);
         EXPECT_EQ(store.LoadInt("C2.kv3", f.key, -99), 207) << f.key;
-        EXPECT_EQ(f.get(2), 207) << f.key;
-        EXPECT_EQ(f.get(1), f.missing) << f.key << " of another pet";
-        f.save(2, -5);  // no range rule here: the writers keep values in range
-        EXPECT_EQ(f.get(2), -5) << f.key;
+        f.save(2, 3);
     }
     SaveMethodCat::SaveName(2, "ミケ");
     SaveMethodCat::SaveNameColor(2, {0.2f, 0.4f, 0.6f, 0.8f});

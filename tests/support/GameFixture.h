@@ -47,6 +47,11 @@ public:
     std::vector<std::string> GetStringList(std::string_view a) const override {
         return Get<std::vector<std::string>>(a, {});
     }
+    std::optional<platform::ValueType> TypeAt(std::string_view a) const override {
+        auto it = values.find(a);
+        if (it == values.end()) return std::nullopt;
+        return platform::TypeOf(it->second);
+    }
 
 private:
     template <class T>

@@ -35,9 +35,6 @@ namespace {
 // Over the shadow distance in front of the camera a texel is about a centimetre: fine enough for
 // paws, and a quarter of the clearing and drawing of a map twice the size.
 constexpr int kShadowMapSize = 1024;
-// A renderer that has kept its place this many frames joins its material's merged batch; one that
-// moves (a pet's bones) draws alone, so that a walking pet does not remake the yard's batch every frame.
-constexpr int kStillFramesToBatch = 30;
 constexpr std::size_t kBatchMaxVertices = 4096;  // bigger meshes draw alone: copying them every frame costs more
 constexpr std::uint64_t kForgetAfterFrames = 180;
 
@@ -293,12 +290,6 @@ struct Renderer::Impl {
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     std::unordered_map<std::uint64_t, Batch> batches;  // by material id and shadow flags
-    struct Placement {
-        std::uint64_t signature = 0;  // of its world matrix
-        std::uint64_t seenFrame = 0;
-        int stillFrames = 0;
-    };
-    std::unordered_map<const MeshRenderer*, Placement> placements;  // renderers' recent places
     std::vector<Vertex> scratchVertices;
     std::vector<std::uint32_t> scratchIndices;
     std::vector<SpriteVertex> spriteScratch;
@@ -487,7 +478,6 @@ void Renderer::Impl::CollectGarbage() {
         Free(it->second);
         it = meshes.erase(it);
     }
-    std::erase_if(placements, [&](const auto& p) { return stale(p.second.seenFrame); });
     for (auto it = batches.begin(); it != batches.end();) {
         if (!stale(it->second.mesh.lastFrame)) {
             ++it;
@@ -571,24 +561,6 @@ std::vector<Batch*> Renderer::Impl::PrepareBatches(const std::vector<MeshRendere
         groups[it->second].second.push_back(r);
     }
     std::vector<Batch*> out;
-    // What has moved lately stays out of the merged batches: it would remake them every frame.
-    for (auto& entry : groups) {
-        auto& list = entry.second;
-        std::erase_if(list, [&](MeshRenderer* r) {
-            auto [at, fresh] = placements.try_emplace(r);
-            Placement& p = at->second;
-            if (p.seenFrame != frame) {
-                p.seenFrame = frame;
-                const std::uint64_t sig = MixMatrix(r->mesh->Id(), r->transform().LocalToWorld());
-                // A newcomer counts as still: a scene that stands still merges from its first frame.
-                p.stillFrames = fresh || sig == p.signature ? std::max(p.stillFrames + 1, fresh ? kStillFramesToBatch : 0) : 0;
-                p.signature = sig;
-            }
-            if (p.stillFrames >= kStillFramesToBatch) return false;
-            alone.push_back(r);
-            return true;
-        });
-    }
     for (auto& [key, list] : groups) {
         if (list.empty()) continue;
         if (list.size() == 1) {
@@ -785,7 +757,7 @@ void Renderer::Impl::DrawCamera(Engine& engine, Camera& camera, const RenderSett
     // --- opaque ---
     std::vector<MeshRenderer*> opaque, seeThrough;
     for (MeshRenderer* r : world.renderers) {
-        if (!r->mesh || !r->material || !r->IsActiveAndEnabled()) continue;
+        if (!r->mesh || !r->material || !r->IsActiveAndEnabled() || r->shadowsOnly) continue;
         if (!Finite(r->transform().LocalToWorld())) {
             ++stats.nonFinite;  // a NaN place would smear over the whole picture
             continue;

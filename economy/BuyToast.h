@@ -1,0 +1,26 @@
+// economy — the shop's short message: not enough coins (black text) or a purchase made. It goes
+// by itself after `dur` seconds.
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/ui/Widget.h"
+
+namespace purr {
+
+class BuyToast : public platform::Component {
+public:
+    platform::Label* toastTxt = nullptr;
+    platform::Color templateColor = platform::ui_colors::kTeal;
+    float dur = 1.5f;
+
+    void NotEnough();
+    void Bought();
+
+protected:
+    void Start() override;
+
+private:
+    void Show(const std::string& text, platform::Color color);
+};
+
+}  // namespace purr
