@@ -7,6 +7,7 @@
 
 #include "mission/CatCtrl_TP.h"
 #include "mission/CatSetter_Mission.h"
+#include "mission/CollectPoint.h"
 #include "mission/MainCamParent_TP.h"
 #include "mission/MissionCatCollision.h"
 #include "mission/MissionManager.h"
@@ -47,7 +48,11 @@ json MissionDump(Engine& engine) {
         m.update({{"score", manager->score}, {"cleared", manager->cleared}, {"playTime", manager->playTime},
                   {"showedHintBtn", manager->showedHintBtn}});
     json items = json::array();
-    for (GameObject* item : engine.FindGameObjectsWithTag("CollectItem")) items.push_back(V3(item->transform().Position()));
+    for (GameObject* item : engine.FindGameObjectsWithTag("CollectItem")) {
+        Transform* point = item->transform().Parent();
+        auto* cp = point ? point->Owner().GetComponent<CollectPoint>() : nullptr;
+        items.push_back({{"position", V3(item->transform().Position())}, {"level", cp ? cp->level : 0}});
+    }
     m["items"] = items;
     int markers = 0;
     for (auto& o : engine.Objects())
@@ -57,7 +62,10 @@ json MissionDump(Engine& engine) {
         json pet = {{"position", V3(ctrl->transform().Position())}, {"yaw", ctrl->transform().EulerAngles().y},
                     {"jumping", ctrl->jumping}, {"movePower", V3(ctrl->movePower)},
                     {"grounded", ctrl->cc && ctrl->cc->IsGrounded()}};
-        if (auto* setter = ctrl->GetComponent<CatSetter_Mission>()) pet["size"] = setter->size;
+        if (auto* setter = ctrl->GetComponent<CatSetter_Mission>()) {
+            pet["size"] = setter->size;
+            pet["bodyScale"] = setter->body ? json(setter->body->transform().LocalScale().x) : json(nullptr);
+        }
         if (ctrl->cc) pet["radius"] = ctrl->cc->Radius();
         auto* collision = ctrl->GetComponent<MissionCatCollision>();
         pet["riding"] = collision && collision->Riding() ? json(collision->Riding()->Name()) : json(nullptr);

@@ -83,6 +83,7 @@ void BuildLoad(Engine& e) {
 void RegisterScenes(SceneManager& scenes) {
     RegisterRenderTestScene(scenes);
     RegisterPetScenes(scenes);
+    RegisterInterstitialScenes(scenes);
     scenes::RegisterWearGalleries(scenes);
     scenes.Register(TransData::loadScene, BuildLoad);
     scenes.Register(TransData::makingScene, scenes::BuildMaking);

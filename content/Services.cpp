@@ -9,6 +9,8 @@
 #include "services/PrimaryRewardedAds.h"
 #include "services/SecondaryAds.h"
 #include "services/ServiceSettings.h"
+#include "services/ShowInterstitial.h"
+#include "core/TransData.h"
 
 namespace purr {
 
@@ -27,6 +29,16 @@ void AddAdServices(Engine& e) {
     init.secondaryBanner = &ads.AddComponent<SecondaryBanner>();
     init.secondaryInterstitial = &ads.AddComponent<SecondaryInterstitial>();
     init.secondaryRewardedAds = &ads.AddComponent<SecondaryRewardedAds>();
+}
+
+void RegisterInterstitialScenes(SceneManager& scenes) {
+    // Added once the scene is built, so the scene's own builder need not know of adverts.
+    scenes.AddSceneLoadedListener([](const Scene& scene) {
+        const std::string& name = scene.Name();
+        if (name != TransData::buyScene && name != TransData::editScene && name != TransData::locationEditScene)
+            return;
+        Game().CreateGameObject("ShowInterstitial").AddComponent<ShowInterstitial>();
+    });
 }
 
 void UseAnalyticsFile() {

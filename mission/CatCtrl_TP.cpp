@@ -48,7 +48,8 @@ void CatCtrl_TP::Step(glm::vec2 stick, float dt) {
     movePower.y -= gravity * dt;
     if (cc) {
         cc->Move(movePower * dt);
-        if (cc->IsGrounded()) {
+        // A bounce started by what the move ran into (a trampoline) is not a landing.
+        if (cc->IsGrounded() && movePower.y <= 0) {
             movePower.y = 0;
             if (jumping) {
                 jumping = false;
@@ -66,8 +67,10 @@ void CatCtrl_TP::Step(glm::vec2 stick, float dt) {
 }
 
 void CatCtrl_TP::Update() {
-    if (spaceJumps && Input::Of(engine()).KeyWentDown(Key::Space)) Jump();
-    Step(StickValue(), engine().Time().deltaTime);
+    const float dt = engine().Time().deltaTime;
+    if (dt <= 0) return;  // paused: a press now would only jump later
+    if (controllable && spaceJumps && Input::Of(engine()).KeyWentDown(Key::Space)) Jump();
+    Step(controllable ? StickValue() : glm::vec2(0.0f), dt);
 }
 
 void CatCtrl_TP::Jump() {

@@ -26,6 +26,7 @@ public:
     bool jumping = false;
     int trampolineCount = 0;
     bool spaceJumps = true;  // the desktop's space bar (and a controller's A) press Jump
+    bool controllable = true;  // off: the pet only falls and lands (before the start, say)
 
     virtual void Setup();
     void Jump();

@@ -2,7 +2,6 @@
 
 #include "mission/MainCamParent_TP.h"
 #include "platform/diag/EventLog.h"
-#include "platform/scene/WeakRef.h"
 #include "sound/SE_Mission.h"
 
 namespace purr {
@@ -10,21 +9,17 @@ namespace purr {
 using namespace platform;
 
 void HintManager::Awake() {
-    if (!rewardedVideo) rewardedVideo = defaultVideo;
+    rewardType = "Hint";
     if (hintBtn) hintBtn->SetActive(false);
 }
 
 void HintManager::ShowHintBtn() {
-    if (hintBtn && VideoReady()) hintBtn->SetActive(true);
+    if (hintBtn && (SecondaryVidLoaded() || PrimaryVidLoaded())) hintBtn->SetActive(true);
 }
 
 void HintManager::HintBtn() {
     if (hintBtn) hintBtn->SetActive(false);
-    if (!VideoReady()) return;
-    WeakRef<HintManager> self(this);
-    rewardedVideo->Show([self] {
-        if (HintManager* h = self.Get()) h->OnRewarded();
-    });
+    ShowRewardedVid();
 }
 
 void HintManager::OnRewarded() {

@@ -4,31 +4,25 @@
 
 #include <memory>
 
-#include "mission/RewardedVideo.h"
-#include "platform/scene/Component.h"
 #include "platform/scene/Engine.h"
+#include "services/RewardVidCommon.h"
 
 namespace purr {
 
 class MainCamParent_TP;
 class SE_Mission;
 
-class HintManager : public platform::Component {
+class HintManager : public RewardVidCommon {
 public:
     std::shared_ptr<const platform::Prefab> hintMarker;  // hung on each item
     platform::GameObject* hintBtn = nullptr;
     MainCamParent_TP* mainCamParent = nullptr;
     SE_Mission* se_mission = nullptr;
-    RewardedVideo* rewardedVideo = nullptr;  // none: never ready
 
-    // Shows the button only if a video is ready now.
+    // Shows the button only if a video of either network is ready now.
     void ShowHintBtn();
     void HintBtn();
-    void OnRewarded();
-    bool VideoReady() const { return rewardedVideo && rewardedVideo->Ready(); }
-
-    // The video source every mission scene uses (the adverts layer sets it).
-    inline static RewardedVideo* defaultVideo = nullptr;
+    void OnRewarded() override;
 
 protected:
     void Awake() override;

@@ -1,6 +1,8 @@
 #include "mission/MissionCatCollision.h"
 
+#include "mission/CatCtrl_TP.h"
 #include "mission/MissionManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/scene/Engine.h"
 
@@ -25,6 +27,16 @@ void MissionCatCollision::OnTriggerEnter(Collider& other) {
 
 void MissionCatCollision::OnControllerColliderHit(ControllerHit& hit) {
     GameObject& other = hit.gameObject();
+    auto* ctrl = GetComponent<CatCtrl_TP>();
+    const bool fromAbove = hit.normal.y > 0.5f;
+    if (ctrl && fromAbove) {
+        if (other.CompareTag("Trampoline") && ctrl->movePower.y <= 0) {
+            ctrl->Jump_Trampoline();
+            if (auto* voice = other.GetComponent<AudioSource>()) voice->PlayOneShot(voice->clip);
+        } else if (!other.CompareTag("Trampoline")) {
+            ctrl->ResetTrampolineCount();  // back on firm ground: the next bounce starts low
+        }
+    }
     if (other.CompareTag("MovingCar")) {
         if (Riding() != &other) transform().SetParent(&other.transform(), true);
     } else if (Riding()) {

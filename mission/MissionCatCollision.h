@@ -1,4 +1,5 @@
-// mission — what the pet touches on the course: items it collects, cars it rides.
+// mission — what the pet touches on the course: items it collects, cars it rides, trampolines
+// it bounces on (higher each time, then low again).
 #pragma once
 
 #include "platform/scene/Component.h"

@@ -1,6 +1,7 @@
 #include "mission/MissionMainCamParent.h"
 
 #include "mission/MissionStageGenerator.h"
+#include "platform/scene/Transform.h"
 
 namespace purr {
 
@@ -9,6 +10,8 @@ void MissionMainCamParent::Start() {
     const bool twoTiles = missionStageGenerator && missionStageGenerator->places > 1;
     transform().LookAt(twoTiles ? glm::vec3(7.5f, 0.0f, 0.0f) : glm::vec3(0.0f));
     ResetRoteuler();
+    // The pet looks the way the camera does, so the stick's up is its nose.
+    if (player) player->SetRotation(platform::EulerDegrees({0.0f, roteuler.y, 0.0f}));
 }
 
 }  // namespace purr

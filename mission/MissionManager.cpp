@@ -4,12 +4,12 @@
 #include "mission/HintManager.h"
 #include "mission/MissionStageGenerator.h"
 #include "mission/UIinMission.h"
-#include "platform/diag/EventLog.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/Stores.h"
 #include "platform/ui/Widget.h"
 #include "sound/SE_Mission.h"
 #include "storage/SaveKey.h"
+#include "services/AnalyticsManager.h"
 #include "storage/SaveMethod.h"
 
 namespace purr {
@@ -63,12 +63,10 @@ void MissionManager::OnClear() {
 
 void MissionManager::SendQuitTime() {
     if (cleared || sentQuitTime_) return;
-    if (cannotSend && cannotSend()) return;
+    if (AnalyticsManager::CannotSend()) return;
     sentQuitTime_ = true;
     const std::string key = missionStageGenerator ? missionStageGenerator->GetLevelName() : "Test";
-    const int seconds = static_cast<int>(playTime);
-    EventLog::Record("analytics", "MissionQuitTime " + key + "=" + std::to_string(seconds));
-    if (sendEvent) sendEvent("MissionQuitTime", key, seconds);
+    AnalyticsManager::MissionQuitTime(key, static_cast<int>(playTime));  // whole seconds, cut
 }
 
 void MissionManager::OnDestroy() {

@@ -31,12 +31,6 @@ public:
     void OnClear();
     void SendQuitTime();
 
-    // Where analytics events go and whether they may (the analytics layer sets these); by
-    // default an event goes only to the event log.
-    using EventSink = std::function<void(std::string_view event, std::string_view key, int value)>;
-    inline static EventSink sendEvent;
-    inline static std::function<bool()> cannotSend;
-
 protected:
     void Start() override;
     void Update() override;

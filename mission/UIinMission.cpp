@@ -19,6 +19,7 @@ void UIinMission::Awake() {
     if (resultUIHolder) resultUIHolder->SetActive(false);
     if (clearTxt) clearTxt->SetActive(false);
     if (loadingPanel) loadingPanel->SetActive(false);
+    if (catController) catController->controllable = false;  // until the start
 }
 
 void UIinMission::Start() {
@@ -34,10 +35,11 @@ void UIinMission::OnDestroy() {
 void UIinMission::StartBtn() {
     if (preStartUIHolder) preStartUIHolder->SetActive(false);
     if (playUIHolder) playUIHolder->SetActive(true);
+    if (catController) catController->controllable = true;
 }
 
 void UIinMission::JumpBtn() {
-    if (catController && !paused_) catController->Jump();
+    if (catController && catController->controllable && !paused_) catController->Jump();
 }
 
 void UIinMission::SetPaused(bool paused) {
@@ -45,6 +47,7 @@ void UIinMission::SetPaused(bool paused) {
     engine().SetTimeScale(paused ? 0.0f : 1.0f);
     if (pauseUIHolder) pauseUIHolder->SetActive(paused);
     if (pauseBtn) pauseBtn->SetActive(!paused);
+    if (homeBtn) homeBtn->SetActive(!paused);
 }
 
 void UIinMission::PauseBtn() { SetPaused(true); }

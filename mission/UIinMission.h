@@ -24,6 +24,7 @@ public:
     platform::Image* targetImage_score = nullptr;
     platform::GameObject* clearTxt = nullptr;
     platform::GameObject* pauseBtn = nullptr;
+    platform::GameObject* homeBtn = nullptr;  // the play screen's own; the pause card has one too
     platform::GameObject* preStartUIHolder = nullptr;
     platform::GameObject* playUIHolder = nullptr;
     platform::GameObject* pauseUIHolder = nullptr;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/nav/NavSurface.h"
+
 namespace purr::mission_content {
 
 // Layers of the course: the pet (kept out of the camera's sweep) and the cars (kept off the
@@ -14,5 +16,8 @@ inline constexpr int kCarLayer = 9;
 inline constexpr float kWallHeight = 1.6f;  // twice what a jump reaches
 
 void RegisterMissionTemplates();
+
+// How the course's walkable surface is baked: for the smallest pet's steps and slopes.
+platform::NavBakeSettings StageNavSettings();
 
 }  // namespace purr::mission_content

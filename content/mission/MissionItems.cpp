@@ -112,15 +112,27 @@ protected:
 std::shared_ptr<const Prefab> HintMarkerTemplate() {
     return std::make_shared<const Prefab>(Prefab{"HintMarker", [](GameObject& root) {
         GameObject& arrow = stage::AddEmpty(root, "Arrow", {0, 0.85f, 0});
-        stage::AddMesh(arrow, "Tip", models::Cone(0.12f, 0.22f, 12, Hex("#FF5252")), {0, 0.0f, 0}, {180, 0, 0});
-        stage::AddMesh(arrow, "Shaft", models::Cylinder(0.05f, 0.3f, 10, Hex("#FF5252")), {0, 0.35f, 0});
+        stage::AddMesh(arrow, "Tip", models::Cone(0.22f, 0.36f, 12, Hex("#FF5252")), {0, 0.0f, 0}, {180, 0, 0});
+        stage::AddMesh(arrow, "Shaft", models::Cylinder(0.09f, 0.4f, 10, Hex("#FF5252")), {0, 0.5f, 0});
         arrow.AddComponent<MarkerBob>();
         // A thin beam up into the sky, seen over the hedges.
-        stage::AddMesh(root, "Beam", models::Cylinder(0.025f, 6.0f, 8, Hex("#FFEB3B")), {0, 4.0f, 0}, {}, false);
+        stage::AddMesh(root, "Beam", models::Cylinder(0.06f, 6.0f, 8, Hex("#FFEB3B")), {0, 4.3f, 0}, {}, false);
     }});
 }
 
 }  // namespace
+
+NavBakeSettings StageNavSettings() {
+    NavBakeSettings s;
+    s.agentRadius = 0.1f;
+    s.agentHeight = 0.3f;
+    s.agentMaxClimb = 0.06f;
+    s.agentMaxSlope = 40.0f;
+    s.cellSize = 0.05f;
+    s.cellHeight = 0.02f;
+    s.layerMask = kAllLayers & ~(1u << kCarLayer);  // cars come and go
+    return s;
+}
 
 void RegisterMissionTemplates() {
     static bool done = false;

@@ -14,6 +14,7 @@
 #include "mission/MissionWP.h"
 #include "mission/MovingTargetItem.h"
 #include "mission/TipHolder.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
@@ -88,6 +89,25 @@ void Deck(GameObject& tile, float x, float z, glm::vec2 size, float height, floa
     Ramp(tile, foot, rampYaw, run + 0.02f, height, 0.7f, rampColor);
 }
 
+// A round trampoline: each bounce higher (1.3, 1.9, 3 times a jump), then low again.
+void Trampoline(GameObject& tile, float x, float z) {
+    GameObject& o = stage::AddEmpty(tile, "Trampoline", {x, 0.0f, z});
+    o.SetTag("Trampoline");
+    auto& box = o.AddComponent<BoxCollider>();
+    box.SetSize({0.9f, 0.16f, 0.9f});
+    box.SetCenter({0.0f, 0.08f, 0.0f});
+    stage::AddMesh(o, "Frame", models::Torus(0.42f, 0.05f, 24, 8, Hex("#FF7043")), {0, 0.14f, 0});
+    stage::AddMesh(o, "Mat", models::Cylinder(0.4f, 0.02f, 24, Hex("#29B6F6")), {0, 0.13f, 0});
+    for (int i = 0; i < 4; ++i) {
+        const float a = glm::radians(45.0f + 90.0f * static_cast<float>(i));
+        stage::AddMesh(o, "Leg", models::Cylinder(0.03f, 0.13f, 8, Hex("#546E7A")),
+                       {std::cos(a) * 0.38f, 0.065f, std::sin(a) * 0.38f});
+    }
+    auto& voice = o.AddComponent<AudioSource>();
+    voice.clip = Resources::Load<AudioClip>("Voices/Trampoline");
+    voice.spatialBlend = 0.5f;
+}
+
 void Point(GameObject& tile, float x, float y, float z, int level) {
     GameObject& o = stage::AddEmpty(tile, "TargetPoint", {x, y, z});
     o.SetTag("TargetPoint");
@@ -149,7 +169,7 @@ void Ground(GameObject& tile, const char* color, const char* stripe) {
 // --- the four tiles of the courses ---
 
 void TileBlocks(GameObject& t) {
-    Ground(t, "#8BD47A", "#6FBF5E");
+    Ground(t, "#72C062", "#5FAE50");
     StartAt(t, -6.0f, -6.0f);
     StartAt(t, 6.0f, -6.2f);
     // Toy blocks, small ones to hop over and big ones to go round.
@@ -164,6 +184,8 @@ void TileBlocks(GameObject& t) {
     // A deck in the back corner with a ramp, and a taller one past it.
     Deck(t, -4.5f, 5.2f, {2.4f, 2.0f}, 0.5f, 90.0f, "#FFCC80", "#BCAAA4");
     Deck(t, 4.8f, -0.8f, {2.0f, 2.0f}, 0.9f, 180.0f, "#90CAF9", "#BCAAA4");
+    Trampoline(t, -1.0f, -5.6f);
+    Trampoline(t, 6.4f, -3.0f);  // a way up onto the high deck
     // A car on a loop round the middle wall.
     Car(t, {{-2.2f, -1.2f}, {2.2f, -1.2f}, {2.2f, 3.0f}, {-2.2f, 3.0f}}, 0.9f, "#FF7043");
     Point(t, -6.5f, 0.0f, -3.0f, 1);
@@ -171,7 +193,7 @@ void TileBlocks(GameObject& t) {
     Point(t, 6.0f, 0.0f, 2.0f, 1);
     Point(t, 0.0f, 0.0f, 2.4f, 2);   // behind the middle wall
     Point(t, -6.6f, 0.0f, 4.0f, 2);
-    Point(t, 2.5f, 0.0f, -2.7f, 3);  // in the shade of the big block
+    Point(t, 1.35f, 0.0f, -4.0f, 3);  // in the shade of the big block
     Point(t, -3.6f, 0.0f, 1.0f, 3);
     Point(t, -4.5f, 0.5f, 5.3f, 4);  // on the low deck
     Point(t, 6.6f, 0.0f, 6.6f, 4);
@@ -180,7 +202,7 @@ void TileBlocks(GameObject& t) {
 }
 
 void TileMaze(GameObject& t) {
-    Ground(t, "#9CCC65", "#7CB342");
+    Ground(t, "#7BBF58", "#69A84A");
     StartAt(t, -6.2f, -6.2f);
     StartAt(t, 6.2f, 6.0f);
     const char* hedge = "#558B2F";
@@ -197,6 +219,7 @@ void TileMaze(GameObject& t) {
     // A lookout in the middle court.
     Deck(t, 0.5f, -5.5f, {1.6f, 1.6f}, 0.7f, 90.0f, "#D7CCC8", "#A1887F");
     Car(t, {{4.6f, -6.6f}, {6.6f, -6.6f}, {6.6f, 1.8f}, {4.6f, 1.8f}}, 0.8f, "#42A5F5");
+    Trampoline(t, -4.5f, -4.5f);  // a look over the hedges
     Point(t, -6.0f, 0.0f, -2.5f, 1);
     Point(t, 1.5f, 0.0f, -0.5f, 1);
     Point(t, 6.0f, 0.0f, 3.0f, 1);
@@ -211,7 +234,7 @@ void TileMaze(GameObject& t) {
 }
 
 void TileTower(GameObject& t) {
-    Ground(t, "#AED581", "#8BC34A");
+    Ground(t, "#82C463", "#6CB04F");
     StartAt(t, -6.0f, 6.0f);
     StartAt(t, -6.0f, -6.0f);
     // A tower reached by a deck and a long ramp from it.
@@ -224,6 +247,7 @@ void TileTower(GameObject& t) {
     Stand(t, 2.5f, -4.5f, {0.4f, 0.35f, 0.4f}, "#80DEEA");
     Stand(t, 3.2f, -5.2f, {0.4f, 0.35f, 0.4f}, "#80DEEA");
     Stand(t, -5.0f, 2.5f, {0.6f, 1.4f, 2.2f}, "#A5D6A7");
+    Trampoline(t, 5.4f, 5.4f);  // beside the tower
     Point(t, -3.5f, 0.0f, 0.8f, 1);
     Point(t, 0.0f, 0.0f, -3.0f, 1);
     Point(t, 6.5f, 0.0f, -4.0f, 1);
@@ -238,12 +262,13 @@ void TileTower(GameObject& t) {
 }
 
 void TilePark(GameObject& t) {
-    Ground(t, "#81C784", "#66BB6A");
+    Ground(t, "#6AB865", "#58A555");
     StartAt(t, 6.2f, -6.0f);
     StartAt(t, -6.2f, 0.0f);
     // Benches, a sandpit rim, trees as tall posts, a bridge over a flower bed.
     for (int i = 0; i < 3; ++i) Stand(t, -4.5f + 2.2f * static_cast<float>(i), -5.0f, {1.4f, 0.32f, 0.45f}, "#A1887F");
-    Stand(t, 2.0f, 0.0f, {3.0f, 0.25f, 0.3f}, "#FFE0B2");
+    Stand(t, 1.05f, 0.0f, {1.1f, 0.25f, 0.3f}, "#FFE0B2");  // the way in, or a hop over the rim
+    Stand(t, 2.95f, 0.0f, {1.1f, 0.25f, 0.3f}, "#FFE0B2");
     Stand(t, 2.0f, 2.7f, {3.0f, 0.25f, 0.3f}, "#FFE0B2");
     Stand(t, 0.65f, 1.35f, {0.3f, 0.25f, 2.4f}, "#FFE0B2");
     Stand(t, 3.35f, 1.35f, {0.3f, 0.25f, 2.4f}, "#FFE0B2");
@@ -254,6 +279,8 @@ void TilePark(GameObject& t) {
     Stand(t, -2.0f, 1.0f, {0.6f, 1.3f, 4.0f}, "#F48FB1");
     Deck(t, -4.0f, 1.0f, {1.4f, 1.4f}, 0.8f, 0.0f, "#CFD8DC", "#B0BEC5");
     Car(t, {{-6.6f, -2.8f}, {5.0f, -2.8f}}, 1.0f, "#AB47BC");
+    Trampoline(t, 0.0f, -1.0f);
+    Trampoline(t, 5.2f, 1.2f);
     Point(t, 5.0f, 0.0f, -5.5f, 1);
     Point(t, -6.0f, 0.0f, -1.8f, 1);
     Point(t, 0.0f, 0.0f, 4.5f, 1);
@@ -269,11 +296,12 @@ void TilePark(GameObject& t) {
 
 // The development tile: one of each thing, points of every level in plain view.
 void TileTest(GameObject& t) {
-    Ground(t, "#C5E1A5", "#AED581");
+    Ground(t, "#8CC870", "#78B45E");
     StartAt(t, 0.0f, -5.0f);
     Stand(t, 0.0f, 0.0f, {1.0f, 0.35f, 1.0f}, "#FFB74D");
     Deck(t, 3.5f, 3.0f, {2.0f, 2.0f}, 0.6f, 0.0f, "#90CAF9", "#BCAAA4");
     Car(t, {{-5.0f, 2.0f}, {-2.0f, 2.0f}, {-2.0f, 5.0f}, {-5.0f, 5.0f}}, 0.8f, "#FF7043");
+    Trampoline(t, 0.0f, 4.5f);
     for (int level = 1; level <= 5; ++level) {
         Point(t, -5.0f + 2.2f * static_cast<float>(level - 1), 0.0f, -2.5f, level);
         Point(t, -5.0f + 2.2f * static_cast<float>(level - 1), 0.0f, -1.0f, level);

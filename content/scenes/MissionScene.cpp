@@ -43,6 +43,7 @@ namespace mc = mission_content;
 
 namespace {
 
+constexpr float kFenceReach = 14.0f;  // invisible height over the fence
 constexpr Color kShade{0.18f, 0.14f, 0.13f, 0.55f};
 
 GameObject& Node(Engine& e, GameObject& parent, const std::string& name) {
@@ -72,7 +73,10 @@ GameObject& BuildFence(GameObject& stageRoot) {
         GameObject& o = stage::AddEmpty(stageRoot, name, centre);
         o.AddComponent<MeshRenderer>(models::Share(models::RoundedBox(size, 0.06f, 2, Hex("#FFF3E0"))),
                                      models::PaintedMaterial());
-        o.AddComponent<BoxCollider>().SetSize(size);
+        // Far taller than it looks: a pet bounced high off a trampoline still stays in.
+        auto& box = o.AddComponent<BoxCollider>();
+        box.SetSize({size.x, size.y + kFenceReach, size.z});
+        box.SetCenter({0.0f, kFenceReach * 0.5f, 0.0f});
         stage::AddMesh(o, "Cap", models::Box({size.x + 0.04f, 0.08f, size.z + 0.04f}, Hex("#FF8A65")),
                        {0, size.y * 0.5f, 0});
         return o;
@@ -85,7 +89,7 @@ GameObject& BuildFence(GameObject& stageRoot) {
     GameObject& centre = wall("WallCenter", {7.5f + t * 0.5f, h * 0.5f, 0.0f}, {t, h, 15.0f});
     // Where a one-tile stage ends, the second tile's place is bare ground.
     GameObject& spare = stage::AddEmpty(stageRoot, "SpareGround", {15.0f, -0.1f, 0.0f});
-    spare.AddComponent<MeshRenderer>(models::Share(models::Box({15.0f, 0.2f, 15.0f}, Hex("#A5D6A7"))),
+    spare.AddComponent<MeshRenderer>(models::Share(models::Box({15.0f, 0.2f, 15.0f}, Hex("#6FB86A"))),
                                      models::PaintedMaterial());
     centre.SetName("WallCenter");
     return centre;
@@ -138,7 +142,7 @@ MissionMainCamParent& BuildCamera(Engine& e, GameObject& pet) {
     parent.maxAngle = 55.0f;
     parent.speed_v = 70.0f;
     parent.speed_h = 150.0f;
-    parent.camOffset = {0.0f, 0.55f, -1.25f};
+    parent.camOffset = {0.0f, 0.42f, -0.92f};
     parent.armRoot = {0.0f, 0.16f, 0.0f};
     parent.camBlockers = kDefaultRaycastLayers & ~(1u << mc::kPetLayer);
     GameObject& cam = e.CreateGameObject("Main Camera", &rig.transform());
@@ -185,7 +189,8 @@ ScreenParts BuildScreen(Engine& e, CatCtrl_TP& ctrl, MissionManager& manager, Hi
     };
     Joystick& left = stick("moveStick", Stick::Move, RectLayout::At({0.0f, 1.0f}, {520, 420}, {0, 0}));
     ctrl.leftStick = &left;
-    stick("rotateStick", Stick::Rotate, RectLayout::At({1.0f, 1.0f}, {520, 420}, {0, 0}));
+    // The camera's stick leaves the corner to the jump button.
+    stick("rotateStick", Stick::Rotate, RectLayout::At({1.0f, 1.0f}, {400, 400}, {-200, 0}));
 
     GameObject& scoreBox = Node(e, play, "scoreBox");
     auto& scoreBack = scoreBox.AddComponent<Panel>();
@@ -203,20 +208,22 @@ ScreenParts BuildScreen(Engine& e, CatCtrl_TP& ctrl, MissionManager& manager, Hi
     ui.dispScore = &Text(e, scoreBox, "dispScore", "0/0", RectLayout::At({1.0f, 0.5f}, {150, 60}, {-24, 0}), 44,
                          ui_colors::kWhite);
 
-    Button& pause = Btn(e, play, "pauseBtn", "II", RectLayout::At({1.0f, 0.0f}, {84, 84}, {-24, 18}),
+    // The top right corner is the advert banner's.
+    Button& pause = Btn(e, play, "pauseBtn", "II", RectLayout::At({0.0f, 0.0f}, {76, 76}, {216, 22}),
                         ui_colors::kTeal, [&ui] { ui.PauseBtn(); });
-    pause.cornerRadius = 42;
+    pause.cornerRadius = 38;
     ui.pauseBtn = &pause.gameObject();
     Button& home = Btn(e, play, "HomeBtn", L::DynamicLocalize("Home", "ホーム", "Inicio", "Домой"),
                        RectLayout::At({0.0f, 0.0f}, {180, 76}, {24, 22}), ui_colors::kTeal, [&ui] { ui.HomeBtn(); });
     home.fontSize = 30;
+    ui.homeBtn = &home.gameObject();
     Button& jump = Btn(e, play, "JumpBtn", L::DynamicLocalize("Jump", "ジャンプ", "Saltar", "Прыжок"),
-                       RectLayout::At({1.0f, 1.0f}, {170, 170}, {-60, -70}), ui_colors::kCoral,
+                       RectLayout::At({1.0f, 1.0f}, {160, 160}, {-36, -48}), ui_colors::kCoral,
                        [&ui] { ui.JumpBtn(); });
-    jump.cornerRadius = 85;
-    jump.fontSize = 32;
+    jump.cornerRadius = 80;
+    jump.fontSize = 28;
     Button& hintButton = Btn(e, play, "HintBtn", L::DynamicLocalize("Hint", "ヒント", "Pista", "Подсказка"),
-                             RectLayout::At({1.0f, 0.0f}, {200, 76}, {-24, 124}), Color{1.0f, 0.76f, 0.03f, 1.0f},
+                             RectLayout::At({1.0f, 0.0f}, {200, 76}, {-24, 100}), Color{1.0f, 0.76f, 0.03f, 1.0f},
                              [&hint] { hint.HintBtn(); });
     hintButton.fontSize = 30;
     hintButton.textColor = ui_colors::kBrown;
@@ -300,15 +307,16 @@ ScreenParts BuildScreen(Engine& e, CatCtrl_TP& ctrl, MissionManager& manager, Hi
     GameObject& result = Node(e, safe, "resultUIHolder");
     ui.resultUIHolder = &result;
     auto& resultCard = Node(e, result, "card").AddComponent<Panel>();
-    resultCard.rect = RectLayout::At({0.5f, 0.5f}, {560, 300}, {0, 130});
+    // Beside the pet, who stays in view under the clear text.
+    resultCard.rect = RectLayout::At({0.5f, 0.5f}, {460, 300}, {350, 100});
     Text(e, resultCard.gameObject(), "rewardTxt", L::DynamicLocalize("Reward", "ごほうび", "Recompensa", "Награда"),
          RectLayout::At({0.5f, 0.0f}, {500, 56}, {0, 22}), 34);
-    Text(e, resultCard.gameObject(), "coinMark", "\u25CF", RectLayout::At({0.5f, 0.0f}, {60, 70}, {-90, 84}), 52,
+    Text(e, resultCard.gameObject(), "coinMark", "\u25CF", RectLayout::At({0.5f, 0.0f}, {60, 70}, {-60, 84}), 52,
          Color{1.0f, 0.76f, 0.03f, 1.0f});
     ui.resultCoinTxt = &Text(e, resultCard.gameObject(), "resultCoinTxt", "0",
-                             RectLayout::At({0.5f, 0.0f}, {200, 70}, {30, 84}), 56, ui_colors::kCoral);
+                             RectLayout::At({0.5f, 0.0f}, {160, 70}, {40, 84}), 56, ui_colors::kCoral);
     Btn(e, resultCard.gameObject(), "HomeBtn", L::DynamicLocalize("Home", "ホーム", "Inicio", "Домой"),
-        RectLayout::At({0.5f, 1.0f}, {300, 88}, {0, -26}), ui_colors::kTeal, [&ui] { ui.HomeBtn(); });
+        RectLayout::At({0.5f, 1.0f}, {280, 88}, {0, -26}), ui_colors::kTeal, [&ui] { ui.HomeBtn(); });
 
     GameObject& cover = Node(e, root, "loadingPanel");
     cover.AddComponent<LoadingCover>().message =
@@ -325,6 +333,8 @@ void BuildMissionScene(Engine& e) {
     RenderSettings& look = RenderSettings::Of(e);
     look.sky = SkyMaterial::Day();
     look.shadowDistance = 12.0f;
+    // The fence's inner faces are mostly in the shade; a brighter fill keeps them from going brown.
+    look.ambient = Color{0.72f, 0.7f, 0.68f, 1.0f};
     GameObject& sun = e.CreateGameObject("Directional Light");
     sun.AddComponent<Light>();
     sun.transform().SetEulerAngles({52.0f, 35.0f, 0.0f});
@@ -337,13 +347,7 @@ void BuildMissionScene(Engine& e) {
 
     GameObject& stageRoot = e.CreateGameObject("Stage");
     auto& surface = stageRoot.AddComponent<NavSurface>();
-    surface.settings.agentRadius = 0.1f;
-    surface.settings.agentHeight = 0.3f;
-    surface.settings.agentMaxClimb = 0.06f;
-    surface.settings.agentMaxSlope = 40.0f;
-    surface.settings.cellSize = 0.05f;
-    surface.settings.cellHeight = 0.02f;
-    surface.settings.layerMask = kAllLayers & ~(1u << mc::kCarLayer);
+    surface.settings = mc::StageNavSettings();
     GameObject& wallCenter = BuildFence(stageRoot);
     BuildScenery(e);
 

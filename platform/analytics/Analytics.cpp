@@ -40,6 +40,7 @@ void JsonLinesSink::SendCustomEvent(std::string_view name, const AnalyticsParams
 }
 
 bool JsonLinesSink::Append(const std::string& lines) {
+    ++attempts_;
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     const auto path = folder_ / kFileName;

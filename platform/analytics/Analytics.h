@@ -41,6 +41,7 @@ public:
     const std::filesystem::path& Folder() const { return folder_; }
     std::size_t Held() const { return held_.size(); }
     std::uint64_t Dropped() const { return dropped_; }
+    std::uint64_t Attempts() const { return attempts_; }  // times the file was tried
 
 private:
     bool Append(const std::string& lines);
@@ -51,6 +52,7 @@ private:
     int keepFiles_;
     std::deque<std::string> held_;
     std::uint64_t dropped_ = 0;
+    std::uint64_t attempts_ = 0;
     bool down_ = false;
     std::chrono::steady_clock::time_point retryAt_{};
 };

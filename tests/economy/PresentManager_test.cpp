@@ -177,5 +177,28 @@ TEST_F(PresentTest, TheRatingRequestWaitsForAnOpeningWithoutAnAdvert) {
     EXPECT_EQ(Store().GetInt(SaveKey::RateCount, -5), 0);
 }
 
+// The shop and the editors open with an interstitial under the interval rule: the first opening
+// notes the time, the second shows one, one 100 s later shows none, one past 360 s shows again.
+TEST_F(PresentTest, TheShopAndTheEditorsKeepTheAdvertInterval) {
+    OpenPlay();
+    Run(4);
+    auto open = [&](const std::string& scene, double secondsLater) {
+        clock.Advance(secondsLater);
+        Host().engine().Scenes().LoadScene(scene);
+        Run(0.3);
+        const bool shown = platform::AdCoversScreen(Host().engine());
+        if (shown) Click("adCloseBtn");
+        Host().engine().Scenes().LoadScene(TransData::playScene);
+        Run(0.3);
+        if (platform::AdCoversScreen(Host().engine())) Click("adCloseBtn");  // the play scene's own
+        Run(3);
+        return shown;
+    };
+    EXPECT_FALSE(open(TransData::buyScene, 0));
+    EXPECT_TRUE(open(TransData::editScene, 5));
+    EXPECT_FALSE(open(TransData::locationEditScene, 100));
+    EXPECT_TRUE(open(TransData::buyScene, 300));
+}
+
 }  // namespace
 }  // namespace purr::testing

@@ -200,6 +200,28 @@ TEST_F(AdsTest, ABadSettingsFileLeavesTheDefaults) {
     EXPECT_EQ(ServiceSettings::Get().primaryBanner.android, ServiceSettings{}.primaryBanner.android);
 }
 
+// The music stands still under a full-screen advert and goes on after it.
+TEST_F(AdsTest, TheMusicHoldsUnderAFullScreenAdvert) {
+    StartGame();
+    Run(5);  // boot has opened the first scene and the adverts have loaded
+    auto& music = E().CreateGameObject("BGMManager").AddComponent<platform::AudioSource>();
+    music.clip = platform::AudioClip::FromFloat("music", 8000, 1, std::vector<float>(8000 * 10, 0.0f));
+    music.loop = true;
+    Run(0.1);
+    music.Play();
+    Run(0.5);
+    ASSERT_TRUE(ShowInterstitial::ShowReadyInterstitial());
+    Run(0.5);
+    EXPECT_TRUE(music.paused);
+    const double at = music.Time();
+    Run(2);
+    EXPECT_DOUBLE_EQ(music.Time(), at);
+    Press("adCloseBtn");
+    EXPECT_FALSE(music.paused);
+    Run(1);
+    EXPECT_GT(music.Time(), at);
+}
+
 TEST(LocalAdBehaviour, BadChangesAreRefusedWhole) {
     const char* bad[] = {R"({"videoSeconds": -1})", R"({"rewarded": {"available": 1}})", R"({"nope": true})",
                          R"({"banner": {"loadSeconds": "soon"}})", R"([1])"};

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -82,17 +81,15 @@ TEST(JsonLinesSink, RotatesAtTheLimitAndKeepsTheNewestFiles) {
 }
 
 // A folder that cannot be made (a file stands in its place): events are dropped quietly, a few are
-// held for later, and sending stays cheap.
+// held for later, and the file is not tried again for every event.
 TEST(JsonLinesSink, AnUnreachableFileCostsNothing) {
     TempFolder dir;
     std::ofstream(dir.Path() / "analytics") << "in the way";
     platform::JsonLinesSink sink(dir.Path() / "analytics", 1024, 1);
-    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 5000; ++i) sink.SendCustomEvent("Tick", {{"N", std::int64_t{i}}}, "t");
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(sink.Held(), platform::JsonLinesSink::kHeldWhileDown);
     EXPECT_EQ(sink.Dropped(), 5000u - platform::JsonLinesSink::kHeldWhileDown);
-    EXPECT_LT(seconds, 2.0) << "a down file is not tried again for every event";
+    EXPECT_EQ(sink.Attempts(), 1u) << "a down file is not tried again for every event";
 }
 
 TEST(JsonLinesSink, TextThatIsNotUtf8IsReplacedNotThrownOver) {
