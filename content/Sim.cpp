@@ -2,6 +2,9 @@
 
 #include "content/MissionSim.h"
 
+#include <cmath>
+#include <unordered_map>
+
 #include <glm/glm.hpp>
 
 #include <chrono>
@@ -176,8 +179,17 @@ json Sim::Dump(const std::string& label) {
     d["files"] = files;
     json ui = json::array(), objects = json::array();
     if (host_) {
-        for (Widget* w : ShownWidgets(host_->engine()))
-            ui.push_back({{"name", w->gameObject().Name()}, {"text", w->Text()}, {"interactable", w->interactable}});
+        // Where each shows on the 1280 × 720 screen (x0, y0, x1, y1), for scripts that drive a window.
+        std::unordered_map<const Widget*, UiRect> placed;
+        for (const WidgetPlacement& p : UiSystem::Of(host_->engine()).Layout())
+            if (p.visible) placed.emplace(p.widget, p.rect.Intersect(p.clip));
+        for (Widget* w : ShownWidgets(host_->engine())) {
+            json entry = {{"name", w->gameObject().Name()}, {"text", w->Text()}, {"interactable", w->interactable}};
+            if (auto it = placed.find(w); it != placed.end() && !it->second.Empty())
+                entry["rect"] = {std::lround(it->second.min.x), std::lround(it->second.min.y),
+                                 std::lround(it->second.max.x), std::lround(it->second.max.y)};
+            ui.push_back(std::move(entry));
+        }
         for (auto& o : host_->engine().Objects())
             if (!o->Destroying() && o->Tag() != "Untagged" && o->ActiveInHierarchy())
                 objects.push_back({{"name", o->Name()}, {"tag", o->Tag()}, {"position", Vec3(o->transform().Position())}});

@@ -34,7 +34,7 @@ struct SimOptions {
     std::uint64_t seed = 1;
     // Draw every frame offscreen and fail the step on a GL error or geometry that is not a number.
     bool drawEveryFrame = false;
-    float drawScale = 0.5f;  // of the screen's size, for the checked frames (shots stay full size)
+    float drawScale = 0.25f;  // of the screen's size, for the checked frames (shots stay full size)
 };
 
 class Sim {

@@ -62,6 +62,8 @@ void UIinMaking::UpdateScreen() {
     // The arrow reads as "next"; the last screen's button says what it does.
     Show(okBtn_arrow, screen != 4);
     Show(okBtn_txt, false);
+    // The empty-name alert belongs to the name screen: leaving it takes the alert along.
+    if (screen != 3) HideNameAlert();
     std::string nav;
     switch (screen) {
         case 0:

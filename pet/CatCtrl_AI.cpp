@@ -28,6 +28,7 @@ namespace purr {
 namespace {
 
 constexpr float kCallNearMargin = 0.02f;
+constexpr float kComeSpread = 0.6f;  // radians either side of straight ahead
 constexpr float kBegNearMargin = 0.025f;
 constexpr float kDroneJumpDistance = 0.1f;
 constexpr float kNearWP = 0.18f;
@@ -316,9 +317,8 @@ void CatCtrl_AI::Start_Chodai() {
 
 void CatCtrl_AI::ChodaiStep() {
     if (!player) return;
-    const glm::vec3 target = player->transform().Position();
-    SmoothLookAt(target);
-    if (agent) agent->SetDestination(target);
+    SmoothLookAt(player->transform().Position());
+    if (agent) agent->SetDestination(ComeToSpot());
     const bool dog = IsDog();
     if (!dog && catAnim) catAnim->SwitchChodai(false);
     if (!IsNearPlayer()) return;
@@ -344,7 +344,24 @@ void CatCtrl_AI::OnCall() {
     elapsedTime = 0;
     SetMotion(CatAnim::RUN);
     StartMoving(0.5f);
-    if (agent && player) agent->SetDestination(player->transform().Position());
+    if (agent && player) agent->SetDestination(ComeToSpot());
+}
+
+glm::vec3 CatCtrl_AI::ComeToSpot() const {
+    // A point at the near distance before the player, on the pet's side of the view but within
+    // kComeSpread of straight ahead: a pet that comes stops low in the middle of the view instead
+    // of at the player's feet under the buttons, and two pets that come do not aim at one spot.
+    const glm::vec3 at = player->transform().Position();
+    glm::vec3 ahead = player->transform().Forward();
+    ahead.y = 0.0f;
+    if (glm::dot(ahead, ahead) < 1e-6f) return at;
+    ahead = glm::normalize(ahead);
+    const glm::vec3 side(ahead.z, 0.0f, -ahead.x);
+    const glm::vec3 toPet = transform().Position() - at;
+    float angle = std::atan2(glm::dot(toPet, side), glm::dot(toPet, ahead));
+    angle = std::clamp(angle, -kComeSpread, kComeSpread);
+    const float near = TransMethod::GetNearDistance(catParameter ? catParameter->level : 1);
+    return at + (ahead * std::cos(angle) + side * std::sin(angle)) * near;
 }
 
 void CatCtrl_AI::CallStep(float dt) {
@@ -360,9 +377,8 @@ void CatCtrl_AI::CallStep(float dt) {
         ReturnStill(ReturnStillMode::StandSit);
         return;
     }
-    const glm::vec3 target = player->transform().Position();
-    if (agent) agent->SetDestination(target);
-    SmoothLookAt(target);
+    if (agent) agent->SetDestination(ComeToSpot());
+    SmoothLookAt(player->transform().Position());
 }
 
 void CatCtrl_AI::OnFeed(platform::GameObject& f) {

@@ -113,6 +113,7 @@ class CatCtrl_AI : public platform::Component {
     void OnDestroy() override;
 
   private:
+    glm::vec3 ComeToSpot() const;  // where a called or begging pet heads: just before the player
     void MakeWP();
     void StillStep(float dt);
     void CallStep(float dt);

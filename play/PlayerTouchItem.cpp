@@ -48,13 +48,15 @@ void PlayerTouchItem::Touch_Item(GameObject& touched) {
     sticksHidden_ = true;
 }
 
+glm::vec3 PlayerTouchItem::HeldAt() const { return kHeldAt + (playerCam ? playerCam->viewOffset : glm::vec3(0.0f)); }
+
 void PlayerTouchItem::HoldBall() {
     GameObject* held = ball.Get();
     if (!held) return;
     if (auto* controller = held->GetComponent<BallController>()) controller->Held();
     if (playerCam) {
         held->transform().SetParent(&playerCam->transform(), false);
-        held->transform().SetLocalPosition(kHeldAt);
+        held->transform().SetLocalPosition(HeldAt());
     }
     if (throwBtn) throwBtn->SetActive(true);
     if (generalSE) generalSE->Play("HoldItem");

@@ -20,7 +20,11 @@ class UIinPlay;
 
 class PlayerTouchItem : public platform::Component {
   public:
-    static constexpr glm::vec3 kHeldAt{0.0f, -0.056f, 0.201f};  // in the camera's frame: low in view
+    // Where a held ball sits, from the eye the view is drawn from: low and a little right in view,
+    // as in a hand.
+    static constexpr glm::vec3 kHeldAt{0.12f, -0.2f, 0.75f};
+    // The same in the player camera's own frame (the eye may sit behind the camera's object).
+    glm::vec3 HeldAt() const;
 
     platform::Camera* playerCam = nullptr;
     platform::Camera* catCam = nullptr;

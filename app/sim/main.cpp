@@ -15,10 +15,11 @@ namespace {
 
 int Usage(const std::string& why) {
     std::cerr << "purrloft-sim: " << why << "\n"
-              << "usage: purrloft-sim --data DIR [--lang en|ja|es|ru|uk] [--now ISO-8601] [--tz +HH:MM] [--seed N] [--draw] [--server HOST:PORT] "
-                 "SCRIPT.json\n"
-              << "  --draw  draw every frame offscreen and stop on a GL error or a shape that is not a number\n"
-              << "  --server  every online region on this room service (purrloft-roomd)\n";
+              << "usage: purrloft-sim --data DIR [--lang en|ja|es|ru|uk] [--now ISO-8601] [--tz +HH:MM] [--seed N] [--draw] "
+                 "[--draw-scale K] [--server HOST:PORT] SCRIPT.json\n"
+              << "  --draw          draw every frame offscreen and stop on a GL error or a shape that is not a number\n"
+              << "  --draw-scale K  size of those pictures against the screen's (0.25 when not given)\n"
+              << "  --server        every online region on this room service (purrloft-roomd)\n";
     return 2;
 }
 
@@ -70,6 +71,12 @@ int main(int argc, char** argv) {
             purr::OnlineService::SetEveryRegion(v);
         } else if (a == "--draw") {
             options.drawEveryFrame = true;
+        } else if (a == "--draw-scale") {
+            const char* v = value();
+            char* end = nullptr;
+            const float k = v ? std::strtof(v, &end) : 0.0f;
+            if (!v || !end || *end || !(k > 0.0f && k <= 1.0f)) return Usage("--draw-scale needs a number in (0, 1]");
+            options.drawScale = k;
         } else if (a == "-h" || a == "--help") {
             Usage("headless runs of Purrloft");
             return 0;

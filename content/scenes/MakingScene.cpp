@@ -1,5 +1,9 @@
 #include "content/scenes/MakingScene.h"
 
+#include <algorithm>
+#include <cmath>
+
+
 #include "content/models/Models.h"
 #include "content/models/Primitives.h"
 #include "content/pets/PetBodies.h"
@@ -29,13 +33,38 @@ using L = LocalizeGeneral;
 
 namespace {
 
-// Turns the stand slowly so the player sees the pet from every side.
+// Turns the stand slowly so the player sees the pet from every side. While the name and confirm
+// cards show at the right, the stand moves aside to the left of them and the pet turns to face the
+// player, so the cards never cover it and it is never seen from behind.
 class StandTurner : public Component {
 public:
     float degreesPerSecond = 18.0f;
+    MakingManager* manager = nullptr;
+    Transform* base = nullptr;                // the plate under the stand, moved along with it
+    static constexpr float kAsideX = -0.2f;  // world -x is the screen's left from the set camera
+    static constexpr float kFacingYaw = 180.0f;
 
 protected:
-    void Update() override { transform().Rotate({0, degreesPerSecond * engine().Time().deltaTime, 0}); }
+    void Update() override {
+        const float dt = engine().Time().deltaTime;
+        const bool cards = manager && manager->screenNumber >= 3;
+        glm::vec3 at = transform().Position();
+        const float goalX = cards ? kAsideX : 0.0f;
+        at.x += (goalX - at.x) * std::min(1.0f, dt * 6.0f);
+        transform().SetPosition(at);
+        if (base) base->SetPosition({at.x, base->Position().y, at.z});
+        if (!cards) {
+            yaw += degreesPerSecond * dt;
+        } else {
+            // The shortest way round to the facing yaw, quick enough to be there as the card pops in.
+            yaw += std::remainder(kFacingYaw - yaw, 360.0f) * std::min(1.0f, dt * 8.0f);
+        }
+        yaw = std::fmod(yaw, 360.0f);
+        transform().SetEulerAngles({0, yaw, 0});
+    }
+
+public:
+    float yaw = 200.0f;  // three-quarter view to start
 };
 
 GameObject& Group(Engine& e, GameObject& parent, const std::string& name) {
@@ -58,8 +87,9 @@ void BuildMaking(Engine& e) {
     standBase.transform().SetPosition({0, 0.015f, 0});
     GameObject& stand = e.CreateGameObject("Stand");
     stand.transform().SetPosition({0, 0.03f, 0});
-    stand.transform().SetEulerAngles({0, 200, 0});  // three-quarter view to start
-    stand.AddComponent<StandTurner>();
+    auto& turner = stand.AddComponent<StandTurner>();
+    stand.transform().SetEulerAngles({0, turner.yaw, 0});
+    turner.base = &standBase.transform();
 
     // --- the logic ---
     GameObject& logic = e.CreateGameObject("MakingManager");
@@ -70,6 +100,7 @@ void BuildMaking(Engine& e) {
     preview.assetContainer = &assets;
     preview.makingManager = &manager;
     preview.stand = &stand.transform();
+    turner.manager = &manager;
     logic.AddComponent<CatAnim>();
     logic.AddComponent<MakingCatAnim>();
     auto& finish = logic.AddComponent<FinishMaking>();

@@ -59,7 +59,9 @@ namespace {
 // the capsule that walks them and stops them at walls.
 Camera& AddPlayer(Engine& e, AssetContainer_Play& assets) {
     GameObject& player = e.CreateGameObject("Player");
-    player.transform().SetPosition({0.0f, 0.0f, -2.3f});
+    // Close enough to the newborn's spot that a level-1 pet, at 0.2 m/s, reaches the player within
+    // its 12 s when first called.
+    player.transform().SetPosition({0.0f, 0.0f, -1.5f});
     // Out of the taps' rays: the camera sits inside the capsule.
     player.SetLayer(kIgnoreRaycastLayer);
     auto& capsule = player.AddComponent<CharacterController>();
@@ -157,6 +159,7 @@ void AddCameraControls(Engine& e, SwitchCam& switchCam, CatCamParent& catCam, Lo
     stick.SetActive(false);
     zoomBtn.zoomStick = &stick;
     catCam.zoomStick = &stick;
+    switchCam.zoomStick = &stick;
     switchCam.zoomBtn = &zoom;
     zoom.SetActive(false);
 

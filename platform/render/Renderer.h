@@ -78,6 +78,8 @@ public:
     std::vector<std::uint8_t> ReadPixels(glm::ivec2 size);
     // Waits until the GPU is done (benchmarks).
     void Finish();
+    // Sides of the sun's shadow map in texels (2048 unless made smaller; checked test frames use less).
+    void SetShadowMapSize(int size);
     // The driver's error flags raised since the last call (GL_INVALID_OPERATION …), cleared by reading.
     std::vector<unsigned> TakeErrors();
 

@@ -62,6 +62,8 @@ bool DrawFrameChecked(Engine& engine, float pixelScale, std::string& problems, s
     const float k = std::clamp(pixelScale, 0.1f, 1.0f);
     const glm::ivec2 pixels(std::max(1, static_cast<int>(std::lround(screen.x * k))),
                             std::max(1, static_cast<int>(std::lround(screen.y * k))));
+    // A coarse shadow map: the same passes and calls, a fraction of the software rasterizer's work.
+    r.SetShadowMapSize(512);
     if (!r.BeginOffscreen(pixels, 1)) {
         if (error) *error = "the driver cannot draw offscreen";
         return false;
@@ -85,6 +87,7 @@ bool CaptureScreenshot(Engine& engine, const std::string& path, std::string* err
     const glm::vec2 screen = ScreenSize(engine);
     const glm::ivec2 pixels(static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)));
     Renderer& r = view->renderer();
+    r.SetShadowMapSize(2048);
     if (!r.BeginOffscreen(pixels, 4)) {
         if (error) *error = "the driver cannot draw offscreen";
         return false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "creation/MakingManager.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Widget.h"
@@ -165,6 +166,47 @@ TEST_F(MakingTest, TheRussianConfirmScreenFallsBackToOK) {
     Type("Барсик");
     Click("okBtn_arrow");
     EXPECT_EQ(TextOf("navTxt"), "OK?");
+}
+
+}  // namespace
+}  // namespace purr
+
+namespace purr {
+namespace {
+
+// The preview pet beside the cards: the empty-name alert does not follow the player to the confirm
+// screen, and while a card shows the pet stands aside, clear of it, and faces the player.
+TEST_F(MakingTest, TheCardsLeaveThePetInSightAndTheAlertStaysOnTheNameScreen) {
+    OpenMaking();
+    Click("SpeciesBtn_Cat");
+    Click("okBtn_arrow");
+    Click("okBtn_arrow");
+    Click("okBtn_arrow");
+    ASSERT_TRUE(Shown("nameField"));
+    Click("okBtn_arrow");  // no name yet: the alert
+    EXPECT_TRUE(Shown("toast"));
+    Type("Tama");
+    Click("okBtn_arrow");  // within the alert's 2 s
+    ASSERT_TRUE(Shown("confirmCard"));
+    EXPECT_FALSE(Shown("toast"));
+
+    Run(1.0);
+    platform::Engine& e = Host().engine();
+    platform::GameObject* stand = e.Find("Stand");
+    ASSERT_NE(stand, nullptr);
+    platform::Camera* cam = platform::Camera::Main(e);
+    ASSERT_NE(cam, nullptr);
+    const glm::vec2 screen = platform::ScreenSize(e);
+    const glm::vec3 seen = cam->WorldToScreenPoint(stand->transform().Position(), screen);
+    // Left of the card, which starts at the right third of the screen.
+    EXPECT_LT(seen.x, screen.x * 0.5f);
+    EXPECT_GT(seen.x, screen.x * 0.15f);
+    // The pet's front points at the camera.
+    glm::vec3 toCam = cam->transform().Position() - stand->transform().Position();
+    toCam.y = 0;
+    glm::vec3 facing = stand->transform().Forward();
+    facing.y = 0;
+    EXPECT_GT(glm::dot(glm::normalize(facing), glm::normalize(toCam)), 0.95f);
 }
 
 }  // namespace

@@ -378,7 +378,16 @@ TEST_F(BallInHandTest, ABallIsHeldBeforeTheCameraAndThrownForwardAndUp) {
     Press(ball);
     EXPECT_EQ(TouchItem().ball.Get(), &ball);
     EXPECT_EQ(ball.transform().Parent(), &Lock().playerCam->transform());
-    EXPECT_EQ(ball.transform().LocalPosition(), PlayerTouchItem::kHeldAt);
+    EXPECT_EQ(ball.transform().LocalPosition(), TouchItem().HeldAt());
+    // Low in the view, as in a hand, and clear of the edges: never up by the horizon.
+    Run(kFrame);
+    const glm::vec2 screen = platform::ScreenSize(E());
+    const glm::vec3 seen = Lock().playerCam->WorldToScreenPoint(ball.transform().Position(), screen);
+    EXPECT_GT(seen.z, 0.0f);
+    EXPECT_GT(seen.y, screen.y * 0.62f);
+    EXPECT_LT(seen.y, screen.y * 0.85f);
+    EXPECT_GT(seen.x, screen.x * 0.4f);
+    EXPECT_LT(seen.x, screen.x * 0.75f);
     EXPECT_TRUE(ball.GetComponent<BallController>()->IsHeld());
     EXPECT_EQ(Logged("effect"), std::vector<std::string>{"HoldItem"});
     EXPECT_FALSE(Shown("moveStick"));
@@ -424,6 +433,8 @@ TEST_F(BallInHandTest, OneBallAtATimeAndNoneFromThePetCamera) {
 TEST_F(PlayerInteractionTest, WalkingGoesWhereThePlayerFacesStaysOnTheFloorAndStopsAtTheFence) {
     OpenPlay({PlayPet{.level = 4}});
     GameObject& player = Player();
+    player.transform().SetPosition({0, 0, -2.3f});  // an open stretch of lawn along the near fence
+    Run(kFrame);
     player.transform().SetEulerAngles({0, 90, 0});  // facing +x
     const glm::vec3 start = player.transform().Position();
     In().SetScriptedStick(platform::Stick::Move, {0, 1});

@@ -284,6 +284,7 @@ struct Renderer::Impl {
     GLuint emptyVao = 0;
     GLuint white = 0, particleAtlas = 0, dummyShadow = 0;
     GLuint shadowFbo = 0, shadowMap = 0;
+    int shadowSize = kShadowMapSize;
     Stream sprites, uiStream;
     GLuint uiIbo = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
@@ -516,7 +517,7 @@ void Renderer::Impl::SetLitFrame(const glm::mat4& viewProj, const glm::vec3& cam
     const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     const glm::mat4 shadowMatrix = bias * sv.lightViewProj;
     glUniformMatrix4fv(lit["uShadowMatrix"], 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform2f(lit["uShadowTexel"], 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
+    glUniform2f(lit["uShadowTexel"], 1.0f / static_cast<float>(shadowSize), 1.0f / static_cast<float>(shadowSize));
     const glm::vec3 dir = sun ? glm::normalize(sun->transform().Forward()) : glm::normalize(glm::vec3(0.3f, -1.0f, 0.4f));
     glUniform3f(lit["uLightDir"], dir.x, dir.y, dir.z);
     const glm::vec3 lightColor = sun ? Rgb(sun->color) * sun->intensity : glm::vec3(0.0f);
@@ -629,7 +630,7 @@ ShadowView Renderer::Impl::DrawShadowMap(Engine& engine, const RenderSettings& s
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 view = glm::lookAt(centre - dir * radius * 2.0f, centre, up);
     // Move in whole texels so the shadow edges do not crawl as the camera moves.
-    const float texel = 2.0f * radius / kShadowMapSize;
+    const float texel = 2.0f * radius / static_cast<float>(shadowSize);
     glm::vec4 c = view * glm::vec4(centre, 1.0f);
     const glm::vec2 snapped = glm::floor(glm::vec2(c) / texel) * texel;
     view = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(c), 0.0f)) * view;
@@ -639,7 +640,7 @@ ShadowView Renderer::Impl::DrawShadowMap(Engine& engine, const RenderSettings& s
     sv.on = true;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, shadowSize, shadowSize);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
@@ -1224,6 +1225,17 @@ std::vector<std::uint8_t> Renderer::ReadPixels(glm::ivec2 size) {
 }
 
 void Renderer::Finish() { glFinish(); }
+
+void Renderer::SetShadowMapSize(int size) {
+    Impl& d = *impl_;
+    size = std::clamp(size, 64, kShadowMapSize);
+    if (size == d.shadowSize || !d.shadowMap) return;
+    d.shadowSize = size;
+    // New storage for the same texture: the shadow framebuffer keeps it attached.
+    glBindTexture(GL_TEXTURE_2D, d.shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
 
 std::vector<unsigned> Renderer::TakeErrors() {
     std::vector<unsigned> out;
