@@ -41,7 +41,9 @@ void HoldMusic(bool pause) {
     };
     for (auto* m : e.FindObjectsOfType<BGMManager>(true)) hold(&m->gameObject());
     if (MusicPlayScene* music = MusicPlayScene::script.Get()) hold(&music->gameObject());
-    hold(e.Find("BGMManager"));
+    // Every music object by its name too, however many scenes have left one.
+    for (const auto& o : e.Objects())
+        if (o->Name() == "BGMManager") hold(o.get());
 }
 
 }  // namespace
