@@ -13,17 +13,6 @@
 
 namespace purr {
 
-namespace {
-// A colour tag can't form once its "<" is followed by an invisible space: the name shows as typed.
-std::string PlainText(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        out += c;
-        if (c == '<') out += "\u200b";
-    }
-    return out;
-}
-}  // namespace
 
 void ConnectUnderdevelop::OnJoinedRoom() {
     if (onlineGenerator) onlineGenerator->HasConnected();
@@ -74,10 +63,11 @@ void UIinOnline::ShowPlayers() {
                                                         "В этой комнате") +
                        " (" + std::to_string(c.Players().size()) + "/" + std::to_string(c.MaxPlayers()) + ")";
     for (const auto& [actor, p] : c.Players()) {
-        // A name from another device is plain text, whatever it holds.
-        text += "\n" + PlainText(p.nickname);
+        text += "\n" + p.nickname;
         if (actor == c.MasterActor()) text += " ★";
     }
+    // Names from other devices are plain text, whatever they hold.
+    playersTxt->richText = false;
     playersTxt->text = text;
 }
 
