@@ -34,6 +34,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 #include "online/OnlineService.h"
+#include "content/OnlineSim.h"
 #include "play/AssetContainer_Play.h"
 #include "storage/SaveKey.h"
 
@@ -233,6 +234,7 @@ json Sim::Dump(const std::string& label) {
                                  {"volume", src->volume}, {"playing", src->IsPlaying()}, {"time", src->Time()}});
     d["music"] = music;
     d["mission"] = host_ ? MissionDump(host_->engine()) : json(nullptr);
+    d["work"] = host_ ? WorkDump(host_->engine()) : json(nullptr);
     json log = json::array();
     for (auto& e : EventLog::Drain()) {
         json entry = {{"t", e.t}, {"kind", e.kind}, {"name", e.name}};
@@ -491,6 +493,14 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
         const std::string why = MissionAutopilot(host_->engine(), static_cast<int>(arg.get<double>() / GameHost::kFixedStep + 0.5),
                                                  [this] { host_->Step(); });
         if (!why.empty()) return errors << "autopilot: " << why << "\n", false;
+    } else if (verb == "walkto") {
+        if (!arg.is_array() || arg.size() != 2 || !arg[0].is_string() || !arg[1].is_number() || arg[1].get<double>() < 0)
+            return errors << "walkto takes [\"objectNameOrTag\", seconds]\n", false;
+        if (!needHost()) return false;
+        const std::string why = OnlineWalkTo(host_->engine(), arg[0].get<std::string>(),
+                                             static_cast<int>(arg[1].get<double>() / GameHost::kFixedStep + 0.5),
+                                             [this] { host_->Step(); });
+        if (!why.empty()) return errors << "walkto: " << why << "\n", false;
     } else if (verb == "text") {
         if (!arg.is_array() || arg.size() != 2 || !arg[0].is_string() || !arg[1].is_string())
             return errors << "text takes [\"fieldName\", \"value\"]\n", false;

@@ -10,6 +10,8 @@
 #include "online/OnlineService.h"
 #include "online/Penki.h"
 #include "pet/PropellerHat.h"
+#include "economy/WorkBtn.h"
+#include "economy/WorkHolder.h"
 #include "storage/SaveMethod.h"
 #include "storage/SaveMethodCat.h"
 #include "online/RPCSender.h"
@@ -357,6 +359,13 @@ void CatCtrl_Online::Warp(const glm::vec3& position) {
 void CatCollisionOnline::Start() {
     if (!catSetter_Online) catSetter_Online = GetComponent<CatSetter_Online>();
     if (!catCtrl_Online) catCtrl_Online = GetComponent<CatCtrl_Online>();
+    if (!workBtn && catSetter_Online && catSetter_Online->container) workBtn = catSetter_Online->container->workBtn;
+}
+
+void CatCollisionOnline::OnTriggerExit(Collider& other) { Leave(other.gameObject()); }
+
+void CatCollisionOnline::Leave(GameObject& other) {
+    if (other.CompareTag("WorkHolder") && workBtn) workBtn->Hide();
 }
 
 void CatCollisionOnline::OnTriggerEnter(Collider& other) { Touch(other.gameObject()); }
@@ -371,6 +380,8 @@ void CatCollisionOnline::Touch(GameObject& other) {
         if (setter->flying || !catCtrl_Online) return;
         catCtrl_Online->Jump_Trampoline();
         se(catCtrl_Online->trampolineCount == 3 ? "Boyoyon" : "Boyon");
+    } else if (other.CompareTag("WorkHolder")) {
+        if (auto* holder = other.GetComponent<WorkHolder>(); holder && workBtn && !setter->flying) workBtn->Show(*holder);
     } else if (other.CompareTag("Water")) {
         se("PaintWater");
     } else if (other.CompareTag("Penki")) {

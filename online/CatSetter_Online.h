@@ -17,6 +17,7 @@ namespace purr {
 
 class CatBody;
 class CatAnim;
+class WorkBtn;
 
 class CatSetter_Online : public platform::Component, public NetRpcReceiver {
 public:
@@ -92,11 +93,14 @@ class CatCollisionOnline : public platform::Component {
 public:
     CatSetter_Online* catSetter_Online = nullptr;
     CatCtrl_Online* catCtrl_Online = nullptr;
+    WorkBtn* workBtn = nullptr;
     void Touch(platform::GameObject& other);
+    void Leave(platform::GameObject& other);
 
 protected:
     void Start() override;
     void OnTriggerEnter(platform::Collider& other) override;
+    void OnTriggerExit(platform::Collider& other) override;
 };
 
 class CatGenerator_Online : public platform::Component {

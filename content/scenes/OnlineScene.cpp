@@ -1,5 +1,6 @@
 #include "content/scenes/OnlineScene.h"
 
+#include "content/scenes/OnlineWork.h"
 #include "content/scenes/SceneKit.h"
 #include "core/LoadingPanel.h"
 #include "core/LocalizeGeneral.h"
@@ -91,6 +92,8 @@ void BuildOnline(Engine& e) {
     container.mainCam = &cam;
     container.mainCamParent = &rig;
 
+    BuildWorkRoom(e);
+
     GameObject& canvas = e.CreateGameObject("Canvas");
     auto& ui = canvas.AddComponent<UIinOnline>();
     container.uiInOnline = &ui;
@@ -160,6 +163,7 @@ void BuildOnline(Engine& e) {
     avatars.container = &container;
     avatars.mainCamParent = &rig;
     generator.catGenerator_Online = &avatars;
+    BuildWorkScreen(e, canvas, container, generator, ui);
     // The online room plays its own music; the play scene's goes.
     TransMethod::DestroyPlaySceneMusic();
 }
