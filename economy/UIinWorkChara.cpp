@@ -1,6 +1,7 @@
 #include "economy/UIinWorkChara.h"
 
 #include "core/LocalizeGeneral.h"
+#include "online/AssetContainer_Online.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Widget.h"
 
@@ -18,6 +19,11 @@ std::string UIinWorkChara::EmojiWord(int emojiId) {
         case 5: return L::DynamicLocalize("Bye!", "バイ バイ!", "¡Adiós!", "До свидания!");
         default: return "Hi!";
     }
+}
+
+void UIinWorkChara::Start() {
+    if (!container) container = AssetContainer_Online::Find(engine());
+    if (!mainCam && container) mainCam = container->mainCam;
 }
 
 void UIinWorkChara::PreShowEmoji(int emojiId) {

@@ -45,6 +45,9 @@ public:
     int PictureCount() const { return static_cast<int>(pictures.size()); }
     static std::string EmojiWord(int emojiId);
 
+protected:
+    void Start() override;
+
 private:
     void ShowId(int emojiId);
     void HideBubbles();
