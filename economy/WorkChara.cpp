@@ -6,6 +6,7 @@
 #include "online/CustomPropMethods.h"
 #include "pet/AnimCommon.h"
 #include "pet/HumanAnim.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleEffect.h"
 #include "sound/SoundPrefs.h"
@@ -25,10 +26,18 @@ void WorkChara::Start() {
     if (tablet) tablet->SetActive(rand.Range(0, 3) == 0);
     if (umbrella) umbrella->SetActive(Weather() == 1);
     if (type == Type::Human) {
-        if (appearHuman) appearHuman->SetFigure(rand.Range(2, 5));
+        if (appearHuman) {
+            const int figure = rand.Range(2, 5);
+            appearHuman->SetFigure(figure);
+            // The motions play on the body that shows.
+            if (animCommon && figure < static_cast<int>(appearHuman->figures.size()) && appearHuman->figures[figure])
+                animCommon->anim = appearHuman->figures[static_cast<size_t>(figure)]->GetComponent<Animator>();
+        }
         if (animCommon && rand.Range(0, 1) == 0) animCommon->SetAnim(HumanAnim::SIT2);
-    } else if (aud) {
-        aud->volume = barkVolume * SoundPrefs::Voice();
+    } else {
+        if (aud) aud->volume = barkVolume * SoundPrefs::Voice();
+        // A visiting dog sits and waits for the pets.
+        if (animCommon) animCommon->SetAnim("Sit");
     }
 }
 
@@ -47,6 +56,8 @@ void WorkChara::Bark() {
 
 void WorkChara::FinishWork() {
     if (type == Type::Dog && animCommon) animCommon->SetAnim("Huse");
+    // A person thanks the pet with one of its lines.
+    if (type == Type::Human && uiInWorkChara && !uiInWorkChara->showing) uiInWorkChara->ShowLine(GetRandomSerif());
     if (!heartEffect) return;
     // Hearts rise from where the visitor sits.
     GameObject& hearts = engine().Instantiate(*heartEffect, transform().Position(), glm::quat(1, 0, 0, 0));

@@ -11,7 +11,9 @@
 #include "online/Penki.h"
 #include "pet/PropellerHat.h"
 #include "economy/WorkBtn.h"
+#include "economy/WorkChara.h"
 #include "economy/WorkHolder.h"
+#include "platform/physics/Physics.h"
 #include "storage/SaveMethod.h"
 #include "storage/SaveMethodCat.h"
 #include "online/RPCSender.h"
@@ -203,7 +205,14 @@ void CatSetter_Online::SetWingFly(bool on) {
 
 void CatSetter_Online::PreEmitActionParticle(const glm::vec3& position) { Send("EmitActionParticle_Pos", {position}); }
 
-void CatSetter_Online::PreShowEmoji(int id) { Send("ShowEmoji_Others", {id}, NetRpcTarget::Others); }
+void CatSetter_Online::PreShowEmoji(int id) {
+    BootWorkCharaEmoji(id);
+    Send("ShowEmoji_Others", {id}, NetRpcTarget::Others);
+}
+
+void CatSetter_Online::BootWorkCharaEmoji(int id) {
+    if (auto* chara = TransMethod::SearchWorkChara<WorkChara, Physics>(transform().Position())) chara->PrePreShowEmoji(id);
+}
 
 // --- every copy ---
 
@@ -301,7 +310,6 @@ void CatSetter_Online::EmitActionParticle_Pos(const glm::vec3& position) {
 }
 
 bool CatSetter_Online::OnNetRpc(int sender, const std::string& m, const std::vector<NetValue>& a) {
-    (void)sender;
     if (m == "Paint") {
         if (auto v = Arg<std::int32_t>(a, 0)) Paint(*v);
     } else if (m == "ChangeHair") {
@@ -327,6 +335,8 @@ bool CatSetter_Online::OnNetRpc(int sender, const std::string& m, const std::vec
         if (auto v = Arg<glm::vec3>(a, 0)) EmitActionParticle_Pos(*v);
     } else if (m == "ShowEmoji_Others") {
         // The emoji balloons come with the room's screen.
+        const NetPlayer* from = OnlineService::Client().Player(sender);
+        if (auto v = Arg<std::int32_t>(a, 0); v && !(from && TransMethod::IsMuted(from->userId))) BootWorkCharaEmoji(*v);
     } else {
         return false;
     }

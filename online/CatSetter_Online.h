@@ -51,6 +51,8 @@ public:
     void SetWingFly(bool on);
     void PreEmitActionParticle(const glm::vec3& position);
     void PreShowEmoji(int id);
+    // A visitor next to this avatar answers its emoji.
+    void BootWorkCharaEmoji(int id);
 
     // Receivers, on every copy.
     void Paint(int type);

@@ -293,10 +293,15 @@ void BuildWorkScreen(Engine& e, GameObject& canvas, AssetContainer_Online& conta
         for (const char* name : {"moveStick", "HomeBtn"})
             for (Transform* child : canvas.transform().Children())
                 if (child->Owner().Name() == name) ui.operateObjs.push_back(&child->Owner());
-    // The covers stay over everything.
-    for (const char* name : {"onlineAlertDialog", "connectingPanel", "loadingPanel"})
-        for (Transform* child : std::vector<Transform*>(canvas.transform().Children()))
-            if (child->Owner().Name() == name) child->SetAsLastSibling();
+    // The work widgets go in under the connecting cover: it and all made after it (the way home,
+    // the first visit's note, the loading cover) move up past them, in their own order.
+    const std::vector<Transform*> children = canvas.transform().Children();
+    bool after = false;
+    for (Transform* child : children) {
+        if (&child->Owner() == &button.gameObject()) break;
+        if (child->Owner().Name() == "connectingPanel") after = true;
+        if (after) child->SetAsLastSibling();
+    }
 }
 
 }  // namespace purr::scenes

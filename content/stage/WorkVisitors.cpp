@@ -46,7 +46,19 @@ constexpr Look kLooks[kHumanFigureCount] = {
 
 }  // namespace
 
-Model HumanFigure(int figure) {
+Model MakeHumanFigure(int figure);
+
+const Model& HumanFigure(int figure) {
+    // Built once each: every visitor in that look shares the meshes.
+    static const std::vector<Model> figures = [] {
+        std::vector<Model> out;
+        for (int i = 0; i < kHumanFigureCount; ++i) out.push_back(MakeHumanFigure(i));
+        return out;
+    }();
+    return figures[static_cast<size_t>(std::clamp(figure, 0, kHumanFigureCount - 1))];
+}
+
+Model MakeHumanFigure(int figure) {
     const Look& k = kLooks[std::clamp(figure, 0, kHumanFigureCount - 1)];
     const glm::vec4 skin = Hex(k.skin), shirt = Hex(k.shirt), legs = Hex(k.legs), shoes = Hex(k.shoes),
                     hair = Hex(k.hair), accent = Hex(k.accent);

@@ -17,7 +17,7 @@ inline constexpr int kHumanFigureCount = 6;
 
 // A person sitting on the floor, hips at the origin, facing +z. Bones: hips, spine, neck, head,
 // arm_L/arm_R with forearm_L/forearm_R, thigh_L/thigh_R with shin_L/shin_R.
-platform::Model HumanFigure(int figure);
+const platform::Model& HumanFigure(int figure);
 // "Sit" (knees up, hands on the knees; where a body starts) and "Sit2" (legs out, leaning
 // back on the hands), each breathing and looking about.
 const platform::AnimatorControllerRef& HumanController();

@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include "economy/AppearHuman.h"
 #include "economy/UIinWorkChara.h"
 #include "economy/WorkBtn.h"
 #include "economy/WorkChara.h"
@@ -17,6 +18,9 @@
 #include "economy/WorkPoint.h"
 #include "online/AssetContainer_Online.h"
 #include "online/CatSetter_Online.h"
+#include "online/CustomPropMethods.h"
+#include "pet/AnimCommon.h"
+#include "platform/anim/Animator.h"
 #include "online/OnlineService.h"
 #include "pet/CatAnim.h"
 #include "pet/CatBody.h"
@@ -401,6 +405,52 @@ TEST_F(WorkTest, AVisitorAnswersAnEmojiASecondLaterAndADogBarksBack) {
     EXPECT_EQ(voices(EventLog::Drain()), 0) << "a second later";
     Run(0.2);
     EXPECT_EQ(voices(EventLog::Drain()), 1) << "the dog, and only the dog";
+}
+
+TEST_F(WorkTest, AnEmojiShownNextToAVisitorIsAnsweredAndOneFarAwayIsNot) {
+    EnterRoom();
+    WorkChara* person = nullptr;
+    for (WorkChara* c : Host().engine().FindObjectsOfType<WorkChara>())
+        if (c->gameObject().Name() == "Visitor_Human1") person = c;
+    ASSERT_NE(person, nullptr);
+    auto* me = Container()->player->GetComponent<CatSetter_Online>();
+    auto* ctrl = Container()->player->GetComponent<CatCtrl_Online>();
+    ctrl->Warp({0.0f, 0.005f, 0.0f});  // the middle of the room, far from everyone
+    Run(0.1);
+    me->PreShowEmoji(3);
+    EXPECT_FALSE(person->uiInWorkChara->showing);
+    const Transform& v = person->transform();
+    ctrl->Warp(v.Position() + v.Forward() * 0.3f + glm::vec3(0, 0.005f, 0));
+    Run(0.1);
+    me->PreShowEmoji(3);
+    EXPECT_TRUE(person->uiInWorkChara->showing);
+    Run(1.1);
+    EXPECT_EQ(person->uiInWorkChara->shownId, 3);
+}
+
+TEST_F(WorkTest, VisitorsComeInOneOfTheirLooksAndOpenUmbrellasInTheRain) {
+    EnterRoom();
+    int people = 0;
+    for (WorkChara* c : Host().engine().FindObjectsOfType<WorkChara>()) {
+        EXPECT_FALSE(c->umbrella && c->umbrella->ActiveSelf()) << "fair weather";
+        if (c->type != WorkChara::Type::Human) continue;
+        ++people;
+        const int shown = c->appearHuman->Shown();
+        EXPECT_GE(shown, 2);
+        EXPECT_LE(shown, 5);
+        ASSERT_NE(c->animCommon->anim, nullptr);
+        EXPECT_EQ(&c->animCommon->anim->gameObject(), c->appearHuman->figures[static_cast<size_t>(shown)])
+            << "the motions play on the body that shows";
+    }
+    EXPECT_GE(people, 2);
+    // The room is drawn with rain: the next start-up of the spots sees it.
+    CustomPropMethods::SetStageParams({1}, {{0, 0}}, {0, 1}, {0, 1, 2});
+    ASSERT_TRUE(Until([] { return WorkChara::Weather() == 1; }));
+    Generator().Generate();
+    for (WorkChara* c : Host().engine().FindObjectsOfType<WorkChara>())
+        if (c->umbrella) {
+            EXPECT_TRUE(c->umbrella->ActiveSelf()) << c->gameObject().Name();
+        }
 }
 
 }  // namespace
