@@ -34,6 +34,10 @@ int WorkGenerator::GetWorkHolderCount() {
 }
 
 void WorkGenerator::Generate() {
+    if (beforeGenerate) {
+        beforeGenerate();
+        beforeGenerate = nullptr;  // once a visit
+    }
     const std::vector<int> actions = SaveMethodCat::GetActions_Locked();
     const bool dog = TransMethod::LockedIsDog();
     const bool airScratch = std::find(actions.begin(), actions.end(), ActionData::AirScratch) != actions.end();

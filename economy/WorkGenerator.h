@@ -2,6 +2,7 @@
 // half-day (three a half-day), each at a different work point the pet can work at.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -18,6 +19,8 @@ public:
     std::vector<WorkPoint*> workPoints;  // the points this pet can work at, filled by Generate
     platform::GameObject* mainCam = nullptr;
     std::vector<WorkHolder*> generated;  // the spots put up
+    // Runs first: the room may put up visitors by what its stage drew.
+    std::function<void()> beforeGenerate;
 
     void Generate();
     // The number of spots: the jobs left in this half-day (three again in a new one), at most one

@@ -13,6 +13,8 @@ class UIinOnline;
 class CatGenerator_Online;
 class AssetContainer_Online;
 class WorkGenerator;
+class StageGenerator_Online;
+class TeleportOnline;
 
 class ConnectUnderdevelop : public ConnectGeneral {
 public:
@@ -28,6 +30,8 @@ public:
     CatGenerator_Online* catGenerator_Online = nullptr;
     AssetContainer_Online* container = nullptr;
     WorkGenerator* workGenerator = nullptr;
+    StageGenerator_Online* stageGenerator_Online = nullptr;
+    TeleportOnline* teleportOnline = nullptr;
 
     void HasConnected();
     void HasSavedProps();

@@ -5,6 +5,7 @@
 
 #include "content/models/Models.h"
 #include "content/pets/PetBodies.h"
+#include "content/online/OnlineRoomAnchors.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sounds/Sounds.h"
 #include "content/stage/StageKit.h"
@@ -39,46 +40,35 @@ namespace {
 // People are toy-sized next to the pets, so that a pet reaches their side and back.
 constexpr float kHumanScale = 0.5f;
 
-// Who sits where: people on the floor by the west wall and the south wall, dogs by the east wall.
 struct VisitorSpec {
-    const char* name;
     bool dog;
-    glm::vec3 at;
-    float yaw;
     int shape = 7;  // a dog's body
     int coat = 0;   // a dog's coat
-    float scale = 1.0f;
-};
-const VisitorSpec kVisitors[] = {
-    {"Visitor_Human0", false, {-3.35f, 0, 0.1f}, 90, 7, 0, kHumanScale},
-    {"Visitor_Human1", false, {-3.35f, 0, 1.9f}, 90, 7, 0, kHumanScale},
-    {"Visitor_Human2", false, {0.9f, 0, 3.4f}, 180, 7, 0, kHumanScale},
-    {"Visitor_Dog0", true, {3.3f, 0, 0.5f}, -90, 7, 0, 1.35f},
-    {"Visitor_Dog1", true, {3.3f, 0, 2.0f}, -90, 9, 1, 1.3f},
+    float scale = kHumanScale;
 };
 
 enum class Prop { None, Bed, Mat, Post };
 
-// The room's work points, in one table so that the layout can move as a whole. A point's target
-// is a visitor of the table above (by name) or the prop made with it.
-struct PointSpec {
-    Type type;
-    glm::vec3 at;
-    float yaw;
-    Prop prop = Prop::None;
-    const char* visitor = nullptr;
+// What stands at each of the park's work spots, by the spot's kind of work, and where its point
+// is: `ahead` towards the plaza and `aside` to the right of what stands there.
+struct SpotSetup {
+    Prop prop;
+    bool visitor;
+    VisitorSpec who;
+    float ahead, aside;
 };
-const PointSpec kPoints[] = {
-    {Type::Sleep, {-3.2f, 0, -3.2f}, 45, Prop::Bed},
-    {Type::Eat, {-1.9f, 0, -3.4f}, 0, Prop::Mat},
-    {Type::NotSpec, {0.5f, 0, -3.4f}, 0, Prop::Mat},
-    {Type::Scratch, {3.05f, 0, -3.05f}, -45, Prop::Post},
-    {Type::Massage, {-2.9f, 0, -0.2f}, 0, Prop::None, "Visitor_Human0"},
-    {Type::Pound, {-2.8f, 0, 1.9f}, 0, Prop::None, "Visitor_Human1"},
-    {Type::Massage, {1.35f, 0, 3.0f}, 0, Prop::None, "Visitor_Human2"},
-    {Type::Dog, {2.85f, 0, 0.2f}, 0, Prop::None, "Visitor_Dog0"},
-    {Type::Pound, {2.8f, 0, 2.0f}, 0, Prop::None, "Visitor_Dog1"},
-};
+SpotSetup SetupFor(const online_stage::WorkSpot& w) {
+    switch (w.type) {
+        case 0: case 2: return {Prop::Mat, false, {}, 0, 0};
+        case 1: return {Prop::Bed, false, {}, 0, 0};
+        case 3: return {Prop::Post, false, {}, 0.45f, 0};
+        case 4:
+            // Two dogs: a classic one and a shiba.
+            return {Prop::None, true, {true, w.position.z > 5 ? 9 : 7, w.position.z > 5 ? 1 : 0, 1.3f}, 0.55f, 0.25f};
+        case 5: return {Prop::None, true, {false}, 0.5f, 0.35f};
+        default: return {Prop::None, true, {false}, 0.55f, 0.0f};
+    }
+}
 constexpr float kPostThickness = 0.11f;
 
 // The emoji bubbles over a visitor, hidden until it answers.
@@ -116,10 +106,10 @@ void AddBubbles(Engine& e, GameObject& visitor, UIinWorkChara& ui, float height)
     ui.pictures = stage::VisitorEmojiPictures();
 }
 
-GameObject& BuildHuman(Engine& e, const VisitorSpec& v) {
-    GameObject& root = e.CreateGameObject(v.name);
-    root.transform().SetPosition(v.at);
-    root.transform().SetEulerAngles({0, v.yaw, 0});
+GameObject& BuildHuman(Engine& e, const std::string& name, const VisitorSpec& v, glm::vec3 at, float yaw) {
+    GameObject& root = e.CreateGameObject(name);
+    root.transform().SetPosition(at);
+    root.transform().SetEulerAngles({0, yaw, 0});
     root.transform().SetLocalScale(glm::vec3(v.scale));
     auto& chara = root.AddComponent<WorkChara>();
     chara.type = WorkChara::Type::Human;
@@ -151,10 +141,10 @@ GameObject& BuildHuman(Engine& e, const VisitorSpec& v) {
     return root;
 }
 
-GameObject& BuildDog(Engine& e, const VisitorSpec& v) {
-    GameObject& root = e.CreateGameObject(v.name);
-    root.transform().SetPosition(v.at);
-    root.transform().SetEulerAngles({0, v.yaw, 0});
+GameObject& BuildDog(Engine& e, const std::string& name, const VisitorSpec& v, glm::vec3 at, float yaw) {
+    GameObject& root = e.CreateGameObject(name);
+    root.transform().SetPosition(at);
+    root.transform().SetEulerAngles({0, yaw, 0});
     root.transform().SetLocalScale(glm::vec3(v.scale));
     auto& chara = root.AddComponent<WorkChara>();
     chara.type = WorkChara::Type::Dog;
@@ -197,40 +187,72 @@ GameObject& BuildProp(Engine& e, Prop prop, const glm::vec3& at, float yaw) {
     return o;
 }
 
+GameObject& BuildVisitor(Engine& e, const std::string& name, const VisitorSpec& v, glm::vec3 at, float yaw) {
+    GameObject& visitor = v.dog ? BuildDog(e, name, v, at, yaw) : BuildHuman(e, name, v, at, yaw);
+    // What an avatar close by looks for when it shows an emoji or makes a sound.
+    GameObject& vision = e.CreateGameObject("CharaVision", &visitor.transform());
+    vision.SetTag("CharaVision");
+    auto& sight = vision.AddComponent<SphereCollider>();
+    sight.SetRadius(v.dog ? 0.3f : 0.45f);
+    sight.SetTrigger(true);
+    vision.transform().SetLocalPosition({0, 0.15f, 0});
+    return visitor;
+}
+
+WorkPoint& AddPoint(Engine& e, const std::string& name, Type type, glm::vec3 at, float yaw, GameObject* target) {
+    GameObject& o = e.CreateGameObject(name);
+    o.SetTag("WorkPoint");
+    o.transform().SetPosition(at);
+    o.transform().SetEulerAngles({0, yaw, 0});
+    auto& point = o.AddComponent<WorkPoint>();
+    point.type = type;
+    point.workHolderTemplate = stage::WorkHolderTemplate().get();
+    point.targetObj = target;
+    return point;
+}
+
+// Visitors by the stage's own kennel and big toilet, when the master drew them: a dog by the
+// kennel, a person by the toilet, each with a job.
+void AddStageVisitors(Engine& e) {
+    int n = 0;
+    // Found first: putting visitors up makes objects.
+    std::vector<GameObject*> spots;
+    for (auto& o : e.Objects())
+        if (!o->Destroying() && o->ActiveInHierarchy() && o->Name() == "VisitorSpot") spots.push_back(o.get());
+    for (GameObject* o : spots) {
+        bool dog = false, human = false;
+        for (Transform* t = o->transform().Parent(); t && !dog && !human; t = t->Parent()) {
+            dog = t->Owner().Name().rfind("Dog", 0) == 0;
+            human = t->Owner().Name().rfind("Human", 0) == 0;
+        }
+        if (!dog && !human) continue;
+        const glm::vec3 at = o->transform().Position();
+        const float yaw = o->transform().EulerAngles().y;
+        const std::string tag = std::to_string(n++);
+        VisitorSpec who{dog, 10, 2, dog ? 1.3f : kHumanScale};
+        GameObject& visitor = BuildVisitor(e, "Visitor_Slot" + tag, who, at, yaw);
+        const glm::quat facing = visitor.transform().Rotation();
+        AddPoint(e, "WorkPoint_Slot" + tag, dog ? Type::Dog : Type::Pound,
+                 at + facing * glm::vec3(dog ? 0.25f : 0.0f, 0, 0.55f), yaw + 180, &visitor);
+    }
+}
+
 }  // namespace
 
 void BuildWorkRoom(Engine& e) {
-    std::vector<std::pair<std::string, GameObject*>> visitors;
-    for (const VisitorSpec& v : kVisitors) {
-        GameObject& visitor = v.dog ? BuildDog(e, v) : BuildHuman(e, v);
-        // What an avatar close by looks for when it shows an emoji or makes a sound.
-        GameObject& vision = e.CreateGameObject("CharaVision", &visitor.transform());
-        vision.SetTag("CharaVision");
-        auto& sight = vision.AddComponent<SphereCollider>();
-        sight.SetRadius(v.dog ? 0.3f : 0.4f);
-        sight.SetTrigger(true);
-        vision.transform().SetLocalPosition({0, 0.15f, 0});
-        visitors.emplace_back(v.name, &visitor);
-    }
-    int index = 0;
-    for (const PointSpec& p : kPoints) {
-        GameObject& o = e.CreateGameObject("WorkPoint" + std::to_string(index++));
-        o.SetTag("WorkPoint");
-        o.transform().SetPosition(p.at);
-        o.transform().SetEulerAngles({0, p.yaw, 0});
-        auto& point = o.AddComponent<WorkPoint>();
-        point.type = p.type;
-        point.workHolderTemplate = stage::WorkHolderTemplate().get();
-        if (p.prop == Prop::Post) {
-            // The post stands in the corner behind its point.
-            const glm::vec3 back = o.transform().Rotation() * glm::vec3(0, 0, -0.45f);
-            point.targetObj = &BuildProp(e, p.prop, p.at + back, p.yaw);
-        } else if (p.prop != Prop::None) {
-            BuildProp(e, p.prop, p.at, p.yaw);
+    for (const online_stage::WorkSpot& w : online_stage::kWorkSpots) {
+        const SpotSetup setup = SetupFor(w);
+        const std::string name = std::string(w.name).substr(std::string_view("WorkSpot_").size());
+        const glm::quat facing = glm::angleAxis(glm::radians(w.yaw), glm::vec3(0, 1, 0));
+        const glm::vec3 pointAt = w.position + facing * glm::vec3(setup.aside, 0, setup.ahead);
+        GameObject* target = nullptr;
+        if (setup.visitor)
+            target = &BuildVisitor(e, "Visitor_" + name, setup.who, w.position, w.yaw);
+        else if (setup.prop != Prop::None) {
+            GameObject& prop = BuildProp(e, setup.prop, w.position, w.yaw);
+            if (setup.prop == Prop::Post) target = &prop;
         }
-        if (p.visitor)
-            for (auto& [name, visitor] : visitors)
-                if (name == p.visitor) point.targetObj = visitor;
+        AddPoint(e, "WorkPoint_" + name, static_cast<Type>(w.type), pointAt, w.yaw + 180, target);
     }
 }
 
@@ -241,6 +263,7 @@ void BuildWorkScreen(Engine& e, GameObject& canvas, AssetContainer_Online& conta
     auto& workGenerator = systems.AddComponent<WorkGenerator>();
     workGenerator.mainCam = container.mainCam;
     generator.workGenerator = &workGenerator;
+    workGenerator.beforeGenerate = [&e] { AddStageVisitors(e); };
     manager.container = &container;
     manager.se_Online = container.se_Online;
     manager.uiInOnline = &ui;

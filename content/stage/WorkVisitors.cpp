@@ -308,8 +308,9 @@ Model WorkPost() {
 
 Model WorkBed() {
     ModelBuilder b("WorkBed");
-    b.Part("rim", "", Torus(0.2f, 0.065f, 28, 10), Hex("#80CBC4"), {0, 0.065f, 0});
-    b.Part("cushion", "", Cylinder(0.2f, 0.04f, 28), Hex("#FFF8EC"), {0, 0.03f, 0});
+    // Low, so that the pet asleep in it shows over the rim.
+    b.Part("rim", "", Torus(0.25f, 0.035f, 28, 8), Hex("#80CBC4"), {0, 0.035f, 0});
+    b.Part("cushion", "", Cylinder(0.25f, 0.02f, 28), Hex("#FFF8EC"), {0, 0.01f, 0});
     return b.Build();
 }
 
@@ -339,14 +340,32 @@ Model Paw(const char* pad, const char* toes) {
     return b.Build();
 }
 
+// A crescent moon opening to the right: the outer arc round the left, the inner one back.
+std::vector<glm::vec2> Crescent() {
+    std::vector<glm::vec2> out;
+    const float r = 0.09f, a = glm::radians(50.0f);
+    const glm::vec2 top(r * std::cos(a), r * std::sin(a));
+    for (int i = 0; i <= 20; ++i) {
+        const float t = a + (2 * kPi - 2 * a) * static_cast<float>(i) / 20.0f;
+        out.push_back({r * std::cos(t), r * std::sin(t)});
+    }
+    const glm::vec2 c(0.035f, 0.0f);
+    const float ri = glm::length(top - c);
+    const float from = std::atan2(-top.y, top.x - c.x) + 2 * kPi, to = std::atan2(top.y, top.x - c.x);
+    for (int i = 1; i < 16; ++i) {
+        const float t = from + (to - from) * static_cast<float>(i) / 16.0f;
+        out.push_back(c + ri * glm::vec2(std::cos(t), std::sin(t)));
+    }
+    return out;
+}
+
 }  // namespace
 
 const WorkIcons& WorkBtnIcons() {
     static const WorkIcons icons = [] {
         WorkIcons i;
         ModelBuilder zz("Sleep");
-        zz.Part("moon", "", Sphere(0.08f, 16, 10), Hex("#FFE082"), {0, 0, 0});
-        zz.Part("bite", "", Sphere(0.07f, 16, 10), Hex("#5C6BC0"), {0.045f, 0.03f, 0.03f});
+        zz.Part("moon", "", Extrusion(Crescent(), 0.03f), Hex("#FFCA28"), {0, 0, 0});
         for (int k = 0; k < 3; ++k)
             zz.Part("star", "", Extrusion(StarOutline(5, 0.02f, 0.009f), 0.01f), Hex("#FFF8EC"),
                     {-0.09f + 0.05f * static_cast<float>(k), 0.09f - 0.03f * static_cast<float>(k), 0.04f});

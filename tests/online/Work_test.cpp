@@ -329,7 +329,7 @@ TEST_F(WorkTest, AMassagedVisitorHasThePetBesideItOnTheSideItCameFromFacingIt) {
     EnterRoom();
     GameObject* visitor = nullptr;
     for (WorkChara* c : Host().engine().FindObjectsOfType<WorkChara>())
-        if (c->gameObject().Name() == "Visitor_Human2") visitor = &c->gameObject();
+        if (c->gameObject().Name() == "Visitor_Massage") visitor = &c->gameObject();
     ASSERT_NE(visitor, nullptr);
     const Transform& v = visitor->transform();
     for (float side : {1.0f, -1.0f}) {
@@ -364,7 +364,7 @@ TEST_F(WorkTest, AVisitorAnswersAnEmojiASecondLaterAndADogBarksBack) {
         ADD_FAILURE() << name;
         return *Host().engine().FindObjectOfType<WorkChara>();
     };
-    WorkChara& person = chara("Visitor_Human0");
+    WorkChara& person = chara("Visitor_Massage");
     UIinWorkChara& bubble = *person.uiInWorkChara;
     struct Case {
         int id;
@@ -394,7 +394,7 @@ TEST_F(WorkTest, AVisitorAnswersAnEmojiASecondLaterAndADogBarksBack) {
     // "Let's play" reads in each language.
     EXPECT_EQ(UIinWorkChara::EmojiWord(2), "Let's play");
 
-    WorkChara& dog = chara("Visitor_Dog0");
+    WorkChara& dog = chara("Visitor_Dog");
     EventLog::Drain();
     person.PreBark();
     dog.PreBark();
@@ -411,7 +411,7 @@ TEST_F(WorkTest, AnEmojiShownNextToAVisitorIsAnsweredAndOneFarAwayIsNot) {
     EnterRoom();
     WorkChara* person = nullptr;
     for (WorkChara* c : Host().engine().FindObjectsOfType<WorkChara>())
-        if (c->gameObject().Name() == "Visitor_Human1") person = c;
+        if (c->gameObject().Name() == "Visitor_Pound") person = c;
     ASSERT_NE(person, nullptr);
     auto* me = Container()->player->GetComponent<CatSetter_Online>();
     auto* ctrl = Container()->player->GetComponent<CatCtrl_Online>();
