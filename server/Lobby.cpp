@@ -224,7 +224,7 @@ struct Lobby::Impl {
             }
         }
         Reply ping(redisCommand(ctx, "PING"));
-        if (!ping.r || ping.r->type == REDIS_REPLY_ERROR) {
+        if (!ping.r || ping.r->type != REDIS_REPLY_STATUS || Str(ping.r) != "PONG") {
             Drop(ping.r ? "the lobby wants a password ($PURR_REDIS_PASSWORD)" : "the lobby does not answer");
             return false;
         }

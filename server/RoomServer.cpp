@@ -125,6 +125,7 @@ struct RoomServer::Impl {
     int readyUsers = 0;
     std::unique_ptr<Lobby> lobby;
     double nextBeat = 0;
+    double nextSilenceCheck = 0;
     std::map<std::string, std::uint32_t> seats;  // seat token -> client holding it
     int awayCount = 0;
 
@@ -358,9 +359,43 @@ struct RoomServer::Impl {
         PickMaster(*c.room);
     }
 
+    // A client is gone once nothing at all (not even ENet's own pings, every half second) has
+    // come from it for the timeout: measured here, so that the master passes on right then and not
+    // whenever a retransmission happens to give up.
+    void SilentPeers(double now) {
+        if (!host || now < nextSilenceCheck) return;
+        nextSilenceCheck = now + 0.05;
+        const enet_uint32 t = enet_time_get();
+        std::vector<std::uint32_t> silent;
+        for (auto& [id, c] : clients)
+            if (c.peer && c.peer->state == ENET_PEER_STATE_CONNECTED) {
+                const enet_uint32 since = t - c.peer->lastReceiveTime;  // wraps like ENet's clock
+                if (since < 0x80000000u && since > static_cast<enet_uint32>(settings.peerTimeoutMs)) silent.push_back(id);
+            }
+        for (std::uint32_t id : silent) {
+            Client& c = clients[id];
+            ENetPeer* peer = c.peer;
+            peer->data = nullptr;
+            enet_peer_reset(peer);
+            c.peer = nullptr;
+            Gone(c, "ServerTimeout", false);
+        }
+    }
+
+    // The connection of `c` ended; a goodbye gives the seat up, anything else holds it.
+    void Gone(Client& c, const char* cause, bool goodbye) {
+        if (c.room && !goodbye && settings.seatHoldMs > 0) {
+            Hold(c, cause);
+        } else {
+            if (c.ready) Log("disconnected " + c.userId + " (" + cause + ")");
+            Drop(c);
+        }
+    }
+
     // Gives up seats held too long, and beats to the lobby.
     void Tick() {
         const double now = NowSeconds();
+        SilentPeers(now);
         if (awayCount > 0) {
             std::vector<std::uint32_t> expired;
             for (auto& [id, c] : clients)
@@ -843,16 +878,10 @@ void RoomServer::Poll(int timeoutMs) {
                 const auto id = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(ev.peer->data));
                 const auto it = impl_->clients.find(id);
                 if (it != impl_->clients.end() && ev.peer->data) {
-                    Client& c = it->second;
                     // A goodbye carries the client's cause; silence (0) is a timeout or a lost link.
                     const bool goodbye = ev.data == static_cast<enet_uint32>(platform::NetCause::DisconnectByClient);
-                    const char* cause = goodbye ? "DisconnectByClient" : ev.data == 0 ? "ServerTimeout" : "Other";
-                    if (c.room && !goodbye && impl_->settings.seatHoldMs > 0) {
-                        impl_->Hold(c, cause);
-                    } else {
-                        if (c.ready) impl_->Log("disconnected " + c.userId + " (" + cause + ")");
-                        impl_->Drop(c);
-                    }
+                    impl_->Gone(it->second, goodbye ? "DisconnectByClient" : ev.data == 0 ? "ServerTimeout" : "Other",
+                                goodbye);
                 }
                 ev.peer->data = nullptr;
                 break;

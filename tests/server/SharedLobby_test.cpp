@@ -22,7 +22,7 @@ protected:
         if (!LocalRedis::Available()) GTEST_SKIP() << "redis-server is not installed (scripts/install-deps.sh)";
         o.port = RedisPort();
         redis = std::make_unique<LocalRedis>(o);
-        ASSERT_TRUE(redis->Up()) << "Redis did not start on " << RedisPort();
+        ASSERT_TRUE(redis->Up()) << "Redis did not start on " << RedisPort() << ":\n" << redis->Why();
     }
 
     RoomServerSettings LobbyNode(int index, int nodeTtlMs = 3000) const {
