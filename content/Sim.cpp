@@ -1,4 +1,5 @@
 #include "content/Sim.h"
+#include "content/SimPlace.h"
 
 #include "content/MissionSim.h"
 
@@ -491,6 +492,10 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
         const std::string why = MissionAutopilot(host_->engine(), static_cast<int>(arg.get<double>() / GameHost::kFixedStep + 0.5),
                                                  [this] { host_->Step(); });
         if (!why.empty()) return errors << "autopilot: " << why << "\n", false;
+    } else if (verb == "place") {
+        if (!needHost()) return false;
+        if (std::string why = PlaceOnStage(host_->engine(), arg); !why.empty()) return errors << "place: " << why << "\n", false;
+        host_->Step();
     } else if (verb == "text") {
         if (!arg.is_array() || arg.size() != 2 || !arg[0].is_string() || !arg[1].is_string())
             return errors << "text takes [\"fieldName\", \"value\"]\n", false;

@@ -50,6 +50,15 @@ ImU32 U32(const Color& c, float alpha = 1.0f) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.0f, 1.0f)));
 }
 
+// A faded widget tree: the corners drawn for it since `first` lose their share of opacity.
+void FadeVertices(ImDrawList& dl, int first, float alpha) {
+    for (int i = first; i < dl.VtxBuffer.Size; ++i) {
+        ImU32& c = dl.VtxBuffer[i].col;
+        const auto a = static_cast<ImU32>(static_cast<float>((c >> IM_COL32_A_SHIFT) & 0xFF) * alpha + 0.5f);
+        c = (c & ~IM_COL32_A_MASK) | (std::min<ImU32>(a, 255) << IM_COL32_A_SHIFT);
+    }
+}
+
 Color Mix(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a};
 }
@@ -502,8 +511,11 @@ UiPaintStats UiPainter::Paint(Engine& engine, glm::vec2 displaySize, glm::ivec2 
         }
         const bool clipped = p.clip.min.x > 0 || p.clip.min.y > 0 || p.clip.max.x < displaySize.x ||
                              p.clip.max.y < displaySize.y;
+        if (p.alpha <= 0.0f) continue;
         if (clipped) dl.PushClipRect(V(p.clip.min), V(p.clip.max), true);
+        const int firstVertex = dl.VtxBuffer.Size;
         d.PaintWidget(dl, p);
+        if (p.alpha < 1.0f) FadeVertices(dl, firstVertex, p.alpha);
         if (clipped) dl.PopClipRect();
     }
     ImGui::Render();
