@@ -58,24 +58,40 @@ json WorkDump(Engine& engine) {
 std::string OnlineWalkTo(Engine& engine, const std::string& target, int frames, const std::function<void()>& step) {
     auto* container = engine.FindObjectOfType<AssetContainer_Online>();
     if (!container || !container->player) return "no own pet in the online room";
+    if (!container->player->GetComponent<CatCtrl_Online>()) return "the own pet is not steered here";
     auto* ctrl = container->player->GetComponent<CatCtrl_Online>();
     if (!ctrl || !ctrl->mainCam) return "the own pet is not steered here";
     Input& input = Input::Of(engine);
+    // "WorkHolder:Pound": a job spot of that kind.
+    std::string name = target, kind;
+    if (const auto colon = target.find(':'); colon != std::string::npos) {
+        name = target.substr(0, colon);
+        kind = target.substr(colon + 1);
+    }
     bool arrived = false;
+    glm::vec3 lastPos = container->player->transform().Position();
+    float stuck = 0, sidestep = 0;
     for (int f = 0; f < frames && !arrived; ++f) {
         if (!container->player) return "the own pet went away";
         const glm::vec3 pos = container->player->transform().Position();
         GameObject* best = nullptr;
         float bestDist = std::numeric_limits<float>::max();
         for (auto& o : engine.Objects()) {
-            if (o->Destroying() || !o->ActiveInHierarchy() || (o->Name() != target && o->Tag() != target)) continue;
+            if (o->Destroying() || !o->ActiveInHierarchy() || (o->Name() != name && o->Tag() != name)) continue;
+            if (!kind.empty()) {
+                auto* spot = o->GetComponent<WorkHolder>();
+                if (!spot || Work::TypeName(spot->type) != kind) continue;
+            }
             const glm::vec3 at = o->transform().Position();
             const float d = glm::length(glm::vec2(at.x - pos.x, at.z - pos.z));
             if (d < bestDist) bestDist = d, best = o.get();
         }
         if (!best) return "nothing named or tagged \"" + target + "\" to walk to";
         const bool spot = best->CompareTag("WorkHolder");
-        if ((spot && container->workBtn && container->workBtn->Showing()) || bestDist < 0.04f) {
+        // At a spot when its button shows (not one passed over on the way).
+        const bool atSpot = spot && container->workBtn && container->workBtn->Showing() &&
+                            container->workBtn->currentWorkHolder.Get() == best->GetComponent<WorkHolder>();
+        if (atSpot || bestDist < 0.04f) {
             arrived = true;
             break;
         }
@@ -92,7 +108,18 @@ std::string OnlineWalkTo(Engine& engine, const std::string& target, int frames, 
             if (glm::length(stick) > 1e-4f) stick = glm::normalize(stick);
             // Slow down near the end, as a thumb would.
             if (bestDist < 0.25f) stick *= std::max(0.35f, bestDist / 0.25f);
+            // Held up by something in the way: go round it to the right for a moment.
+            if (sidestep > 0) {
+                stick = glm::normalize(stick + glm::vec2(stick.y, -stick.x) * 2.0f);
+                sidestep -= 1.0f / 60.0f;
+            }
         }
+        stuck = glm::length(pos - lastPos) < 0.003f ? stuck + 1.0f / 60.0f : 0.0f;
+        if (stuck > 0.4f) {
+            sidestep = 0.8f;
+            stuck = 0;
+        }
+        lastPos = pos;
         input.SetScriptedStick(Stick::Move, stick);
         step();
     }

@@ -88,7 +88,7 @@ void AddBubbles(Engine& e, GameObject& visitor, UIinWorkChara& ui, float height)
         return o;
     };
     GameObject& word = bubble("emojiWord");
-    word.GetComponent<Panel>()->rect.size = {250, 64};
+    word.GetComponent<Panel>()->rect.size = {300, 70};
     auto& txt = e.CreateGameObject("wordTxt", &word.transform()).AddComponent<Label>();
     txt.rect = RectLayout::Fill(6);
     txt.fontSize = 24;

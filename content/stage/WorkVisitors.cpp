@@ -287,8 +287,8 @@ std::shared_ptr<const Prefab> WorkHeartTemplate() {
         fx.settings.rate = 6.0f;
         fx.settings.burst = 4;
         fx.settings.emitBox = {0.3f, 0.1f, 0.3f};
-        fx.settings.sizeStart = 0.08f;
-        fx.settings.sizeEnd = 0.11f;
+        fx.settings.sizeStart = 0.05f;
+        fx.settings.sizeEnd = 0.07f;
         fx.duration = 3.5f;
         root.transform().SetPosition({0, 0.5f, 0});
     }});
