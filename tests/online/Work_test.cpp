@@ -430,10 +430,15 @@ TEST_F(WorkTest, AnEmojiShownNextToAVisitorIsAnsweredAndOneFarAwayIsNot) {
 
 TEST_F(WorkTest, VisitorsComeInOneOfTheirLooksAndOpenUmbrellasInTheRain) {
     EnterRoom();
+    Run(1.0);  // past the fade into their first motion
     int people = 0;
     for (WorkChara* c : Host().engine().FindObjectsOfType<WorkChara>()) {
         EXPECT_FALSE(c->umbrella && c->umbrella->ActiveSelf()) << "fair weather";
-        if (c->type != WorkChara::Type::Human) continue;
+        if (c->type != WorkChara::Type::Human) {
+            ASSERT_NE(c->animCommon->anim, nullptr);
+            EXPECT_EQ(c->animCommon->anim->CurrentStateName(), "Sit") << "a visiting dog sits and waits";
+            continue;
+        }
         ++people;
         const int shown = c->appearHuman->Shown();
         EXPECT_GE(shown, 2);
