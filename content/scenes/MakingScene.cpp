@@ -120,21 +120,23 @@ void BuildMaking(Engine& e) {
 
     GameObject& navBar = Group(e, canvas, "navBar");
     auto& navBack = navBar.AddComponent<Panel>();
-    navBack.rect = RectLayout::At({0.5f, 0.0f}, {820, 96}, {0, 24});
+    // Left of the advert banner's corner at the top right.
+    navBack.rect = RectLayout::At({0.0f, 0.0f}, {800, 96}, {40, 24});
     navBack.cornerRadius = 48;
     ui.navTxt = &AddLabel(e, navBar, "navTxt", "", RectLayout::Fill(), 40);
     ui.navTxt->bold = true;
 
-    // Species: two big cards.
+    // Species: two big cards either side of the stand, where the shape arrows are later, so the
+    // pet and its stand stay clear between them.
     ui.screen_species = &Group(e, canvas, "screen_species");
     ui.speciesBtnImg_cat =
         &AddButton(e, *ui.screen_species, "SpeciesBtn_Cat", L::DynamicLocalize("Cat", "ねこ", "Gato", "Кошка"),
-                   RectLayout::At({0.5f, 1.0f}, {300, 150}, {-200, -150}), [&ui] { ui.SpeciesBtn_Cat(); });
+                   RectLayout::At({0.0f, 0.5f}, {300, 150}, {60, 0}), [&ui] { ui.SpeciesBtn_Cat(); });
     ui.speciesBtnImg_cat->color = ui_colors::kSelected;
     ui.speciesBtnImg_cat->textColor = ui_colors::kBrown;
     ui.speciesBtnImg_dog =
         &AddButton(e, *ui.screen_species, "SpeciesBtn_Dog", L::DynamicLocalize("Dog", "いぬ", "Perro", "Собака"),
-                   RectLayout::At({0.5f, 1.0f}, {300, 150}, {200, -150}), [&ui] { ui.SpeciesBtn_Dog(); });
+                   RectLayout::At({1.0f, 0.5f}, {300, 150}, {-60, 0}), [&ui] { ui.SpeciesBtn_Dog(); });
     ui.speciesBtnImg_dog->textColor = ui_colors::kBrown;
 
     // Shape and coat: arrows either side of the pet and the counter under it.

@@ -17,6 +17,7 @@
 #include "core/LocalizeGeneral.h"
 #include "core/StaticLocalizer.h"
 #include "core/TransData.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/LoadingCover.h"
@@ -114,7 +115,9 @@ std::pair<Dialog*, GameObject*> MakeDialog(Engine& e, GameObject& parent, UIinPl
     dim.interactable = false;
     auto& dialog = root.AddComponent<Dialog>();
     GameObject& card = Node(e, root, name + "Card");
-    card.AddComponent<Panel>().rect = RectLayout::At({0.5f, 0.5f}, size);
+    // Low enough that the advert banner at the top right never sits over its title or close button.
+    card.AddComponent<Panel>().rect =
+        RectLayout::At({0.5f, 0.5f}, size, {0.0f, platform::CardDropUnderBanner(size.x, size.y)});
     card.AddComponent<MagnifyAnim>();
     if (!title.empty())
         // Clear of the round close button in the top right corner (and as far from the left).
