@@ -100,7 +100,8 @@ local live = {}
 for _, name in ipairs(redis.call('ZRANGE', P .. 'rooms', 0, -1)) do
   local r = redis.call('HMGET', P .. 'room:' .. name, 'node', 'max', 'members', 'open')
   local node = r[1]
-  if node and r[4] == '1' and (only == '' or node == only) then
+  -- A room full of players costs one look; only one with a free seat is worth more.
+  if node and r[4] == '1' and (only == '' or node == only) and tonumber(r[3]) < tonumber(r[2]) then
     if live[node] == nil then live[node] = alive(node, ttl) end
     if live[node] then
       local res = P .. 'res:' .. name

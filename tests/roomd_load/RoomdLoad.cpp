@@ -124,10 +124,41 @@ struct Bot : NetListener {
     std::int64_t epochUs = 0;
 
     void OnConnectedToMaster() override { ready = true; }
-    void OnJoinRandomFailed(int, const std::string&) override { failed = true; }
-    void OnCreateRoomFailed(int, const std::string&) override { failed = true; }
-    void OnJoinedRoom() override { ++joined; }
-    void OnDisconnected(NetCause c) override { cause = c; }
+    void OnJoinRandomFailed(int, const std::string&) override {
+        failed = true;
+        Answered();
+    }
+    void OnCreateRoomFailed(int, const std::string&) override {
+        failed = true;
+        Answered();
+    }
+    void OnJoinedRoom() override {
+        ++joined;
+        Answered();
+    }
+    void OnDisconnected(NetCause c) override {
+        cause = c;
+        Answered();
+    }
+
+    // Players arrive at a pace, as they would: a bounded number of requests on their way at once.
+    bool Ask(std::atomic<int>& inFlight, int limit) {
+        if (asking || inFlight.fetch_add(1) >= limit) {
+            if (!asking) --inFlight;
+            return false;
+        }
+        asking = true;
+        pacer = &inFlight;
+        return true;
+    }
+    void Answered() {
+        if (!asking) return;
+        asking = false;
+        --*pacer;
+    }
+    bool asking = false;
+    std::atomic<int>* pacer = nullptr;
+    int tries = 0;
     void OnSpawned(const NetSpawn& s) override {
         if (s.owner == client.LocalActor()) view = s.viewId;
     }
@@ -320,43 +351,49 @@ int main(int argc, char** argv) {
     const auto t0 = Clock::now();
     // Creators first, one room each; then everyone else joins at random.
     std::atomic<int> asked{0};
+    std::atomic<int> inFlight{0};
+    constexpr int kInFlight = 32;
     bool formed = swarm.Run(
         [&](Bot& b) {
-            if (b.index < o.rooms && b.ready && b.joined == 0 && !b.failed && b.client.IsConnectedAndReady()) {
+            if (b.index < o.rooms && b.ready && b.joined == 0 && !b.failed && b.client.IsConnectedAndReady() &&
+                b.Ask(inFlight, kInFlight)) {
                 b.client.CreateRoom({});
                 ++asked;
             }
         },
         [&] {
             int n = 0;
-            for (int r = 0; r < o.rooms; ++r) n += bots[r]->joined > 0;
+            for (int r = 0; r < o.rooms; ++r) n += bots[r]->joined > 0 || bots[r]->cause;
             return n == o.rooms;
         },
         60000);
     (void)formed;
     formed = swarm.Run(
         [&](Bot& b) {
-            if (b.ready && b.joined == 0 && !b.failed && b.client.IsConnectedAndReady()) b.client.JoinRandomRoom();
+            if (b.ready && b.joined == 0 && !b.failed && b.client.IsConnectedAndReady() && b.Ask(inFlight, kInFlight))
+                b.client.JoinRandomRoom();
         },
         [&] {
             int n = 0;
-            for (auto& b : bots) n += b->joined > 0 || b->failed;
+            for (auto& b : bots) n += b->joined > 0 || b->failed || b->cause;
             return n == total;
         },
         120000);
     const double formSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
     std::map<std::string, int> sizes;
-    int failed = 0;
+    int failed = 0, dropped = 0;
     for (auto& b : bots) {
         if (b->joined) ++sizes[b->client.RoomName()];
         failed += b->failed;
+        dropped += b->cause.has_value();
     }
     int full = 0;
     for (const auto& [room, n] : sizes) full += n == kPerRoom;
     std::printf("formed %zu rooms from %d bots over %d nodes in %.1f s\n", sizes.size(), total, o.nodes, formSeconds);
-    Check(formed && failed == 0 && static_cast<int>(sizes.size()) == o.rooms && full == o.rooms,
+    Check(formed && failed == 0 && dropped == 0 && static_cast<int>(sizes.size()) == o.rooms && full == o.rooms,
           "every room holds exactly " + std::to_string(kPerRoom) + " players (" + std::to_string(full) + " of " +
-              std::to_string(o.rooms) + " full, " + std::to_string(failed) + " bots found no seat)");
+              std::to_string(o.rooms) + " full, " + std::to_string(failed) + " bots found no seat, " +
+              std::to_string(dropped) + " lost their connection)");
     {
         std::map<int, int> perNode;
         const auto inst = NodeOfInstance(redis, nodes);
@@ -486,6 +523,8 @@ int main(int argc, char** argv) {
                   20000);
         const double forgotten = (NowMs() - killedAt) / 1000.0;
         nodes[victim].pid = StartNode(o, nodes[victim].port);
+        const std::int64_t restartedAt = NowMs();
+        std::atomic<int> retries{0};
         std::set<Bot*> orphans;
         for (auto& b : bots)
             if (!b->frozen && doomed.count(b->client.RoomName())) orphans.insert(b.get());
@@ -525,7 +564,16 @@ int main(int argc, char** argv) {
         const bool back = swarm.Run(
             [&](Bot& b) {
                 if (!orphans.count(&b)) return sender(b);
-                if (b.ready && !b.joined && b.client.IsConnectedAndReady()) {
+                if (b.cause && !b.joined && b.tries < 3) {
+                    // "Unable to connect.": the player presses the button again.
+                    ++b.tries;
+                    ++retries;
+                    b.cause.reset();
+                    b.ready = b.failed = false;
+                    b.client.Connect();
+                    return;
+                }
+                if (b.ready && !b.joined && b.client.IsConnectedAndReady() && b.Ask(inFlight, kInFlight)) {
                     if (b.failed) {
                         b.failed = false;
                         b.client.CreateRoom({});
@@ -540,6 +588,8 @@ int main(int argc, char** argv) {
                 return true;
             },
             30000);
+        std::printf("after the restart, its players are all in rooms again after %.1f s (%d tried again)\n",
+                    (NowMs() - restartedAt) / 1000.0, retries.load());
         Check(back, "the players of the dead node find rooms again after its restart");
     }
 
