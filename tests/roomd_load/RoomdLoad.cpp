@@ -120,6 +120,7 @@ struct Bot : NetListener {
     std::optional<NetCause> cause;
     std::int64_t masterSwitchMs = 0;
     std::int64_t nextSend = 0;
+    std::atomic<std::int64_t> lastSendMs{0};
     std::vector<std::int32_t>* latencies = nullptr;
     std::int64_t epochUs = 0;
 
@@ -419,6 +420,7 @@ int main(int argc, char** argv) {
         const auto t = static_cast<std::int32_t>((NowUs() - epoch) / 100);
         b.client.SendSync(b.view, glm::vec3(0.1f * static_cast<float>(t % 100), 0, 0), glm::quat(1, 0, 0, 0),
                           {{"t", t}});
+        b.lastSendMs = now;
     };
     swarm.Run(sender, [] { return false; }, 1500);  // spawns arrive, sends settle
     swarm.ClearLatencies();
@@ -474,7 +476,7 @@ int main(int argc, char** argv) {
                 return true;
             },
             o.peerTimeoutMs * 4 + 10000);
-        std::vector<double> firsts, lasts;
+        std::vector<double> firsts, lasts, sinceLast;
         for (auto& [m, rest] : victims) {
             std::int64_t first = 0, last = 0;
             for (Bot* b : rest) {
@@ -484,14 +486,19 @@ int main(int argc, char** argv) {
             }
             firsts.push_back((first - killed) / 1000.0);
             lasts.push_back((last - killed) / 1000.0);
+            sinceLast.push_back((last - m->lastSendMs) / 1000.0);
         }
         std::sort(lasts.begin(), lasts.end());
+        std::sort(sinceLast.begin(), sinceLast.end());
         const double mean = rttN ? static_cast<double>(rtt) / rttN : 0;
         std::printf(
             "masters killed in %zu rooms: new master known to every member after %.2f s (median) .. %.2f s (worst); "
             "node peer timeout %.2f s, bot round trip %.1f ms\n",
             victims.size(), lasts.empty() ? 0 : lasts[lasts.size() / 2], lasts.empty() ? 0 : lasts.back(),
             o.peerTimeoutMs / 1000.0, mean);
+        if (!sinceLast.empty())
+            std::printf("  counted from the master's last packet: %.2f s (median) .. %.2f s (worst)\n",
+                        sinceLast[sinceLast.size() / 2], sinceLast.back());
         Check(switched, "every room of a killed master has a new one");
         for (auto& [m, rest] : victims) {
             m->client.DropLinkForTest();  // it stays dead: no coming back
