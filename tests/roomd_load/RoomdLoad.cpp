@@ -497,7 +497,7 @@ int main(int argc, char** argv) {
             victims.size(), lasts.empty() ? 0 : lasts[lasts.size() / 2], lasts.empty() ? 0 : lasts.back(),
             o.peerTimeoutMs / 1000.0, mean);
         if (!sinceLast.empty())
-            std::printf("  counted from the master's last packet: %.2f s (median) .. %.2f s (worst)\n",
+            std::printf("  counted from the master's last position update: %.2f s (median) .. %.2f s (worst)\n",
                         sinceLast[sinceLast.size() / 2], sinceLast.back());
         Check(switched, "every room of a killed master has a new one");
         for (auto& [m, rest] : victims) {
