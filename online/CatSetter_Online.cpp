@@ -12,6 +12,10 @@
 #include "online/StageGimmicks.h"
 #include "platform/physics/BoxCollider.h"
 #include "pet/PropellerHat.h"
+#include "economy/WorkBtn.h"
+#include "economy/WorkChara.h"
+#include "economy/WorkHolder.h"
+#include "platform/physics/Physics.h"
 #include "storage/SaveMethod.h"
 #include "storage/SaveMethodCat.h"
 #include "online/RPCSender.h"
@@ -210,7 +214,14 @@ void CatSetter_Online::SetWingFly(bool on) {
 
 void CatSetter_Online::PreEmitActionParticle(const glm::vec3& position) { Send("EmitActionParticle_Pos", {position}); }
 
-void CatSetter_Online::PreShowEmoji(int id) { Send("ShowEmoji_Others", {id}, NetRpcTarget::Others); }
+void CatSetter_Online::PreShowEmoji(int id) {
+    BootWorkCharaEmoji(id);
+    Send("ShowEmoji_Others", {id}, NetRpcTarget::Others);
+}
+
+void CatSetter_Online::BootWorkCharaEmoji(int id) {
+    if (auto* chara = TransMethod::SearchWorkChara<WorkChara, Physics>(transform().Position())) chara->PrePreShowEmoji(id);
+}
 
 // --- every copy ---
 
@@ -308,7 +319,6 @@ void CatSetter_Online::EmitActionParticle_Pos(const glm::vec3& position) {
 }
 
 bool CatSetter_Online::OnNetRpc(int sender, const std::string& m, const std::vector<NetValue>& a) {
-    (void)sender;
     if (m == "Paint") {
         if (auto v = Arg<std::int32_t>(a, 0)) Paint(*v);
     } else if (m == "ChangeHair") {
@@ -334,6 +344,8 @@ bool CatSetter_Online::OnNetRpc(int sender, const std::string& m, const std::vec
         if (auto v = Arg<glm::vec3>(a, 0)) EmitActionParticle_Pos(*v);
     } else if (m == "ShowEmoji_Others") {
         // The emoji balloons come with the room's screen.
+        const NetPlayer* from = OnlineService::Client().Player(sender);
+        if (auto v = Arg<std::int32_t>(a, 0); v && !(from && TransMethod::IsMuted(from->userId))) BootWorkCharaEmoji(*v);
     } else {
         return false;
     }
@@ -366,6 +378,13 @@ void CatCtrl_Online::Warp(const glm::vec3& position) {
 void CatCollisionOnline::Start() {
     if (!catSetter_Online) catSetter_Online = GetComponent<CatSetter_Online>();
     if (!catCtrl_Online) catCtrl_Online = GetComponent<CatCtrl_Online>();
+    if (!workBtn && catSetter_Online && catSetter_Online->container) workBtn = catSetter_Online->container->workBtn;
+}
+
+void CatCollisionOnline::OnTriggerExit(Collider& other) { Leave(other.gameObject()); }
+
+void CatCollisionOnline::Leave(GameObject& other) {
+    if (other.CompareTag("WorkHolder") && workBtn) workBtn->Hide();
 }
 
 void CatCollisionOnline::OnTriggerEnter(Collider& other) { Touch(other.gameObject()); }
@@ -389,6 +408,8 @@ void CatCollisionOnline::Touch(GameObject& other) {
         if (setter->flying || !catCtrl_Online) return;
         catCtrl_Online->Jump_Trampoline();
         se(catCtrl_Online->trampolineCount == 3 ? "Boyoyon" : "Boyon");
+    } else if (other.CompareTag("WorkHolder")) {
+        if (auto* holder = other.GetComponent<WorkHolder>(); holder && workBtn && !setter->flying) workBtn->Show(*holder);
     } else if (other.CompareTag("Water")) {
         se("PaintWater");
     } else if (other.CompareTag("Penki")) {

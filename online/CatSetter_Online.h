@@ -17,6 +17,7 @@ namespace purr {
 
 class CatBody;
 class CatAnim;
+class WorkBtn;
 
 class CatSetter_Online : public platform::Component, public NetRpcReceiver {
 public:
@@ -50,6 +51,8 @@ public:
     void SetWingFly(bool on);
     void PreEmitActionParticle(const glm::vec3& position);
     void PreShowEmoji(int id);
+    // A visitor next to this avatar answers its emoji.
+    void BootWorkCharaEmoji(int id);
 
     // Receivers, on every copy.
     void Paint(int type);
@@ -92,11 +95,14 @@ class CatCollisionOnline : public platform::Component {
 public:
     CatSetter_Online* catSetter_Online = nullptr;
     CatCtrl_Online* catCtrl_Online = nullptr;
+    WorkBtn* workBtn = nullptr;
     void Touch(platform::GameObject& other);
+    void Leave(platform::GameObject& other);
 
 protected:
     void Start() override;
     void OnTriggerEnter(platform::Collider& other) override;
+    void OnTriggerExit(platform::Collider& other) override;
     void OnControllerColliderHit(platform::ControllerHit& hit) override;
 };
 

@@ -3,6 +3,7 @@
 #include "core/LocalizeGeneral.h"
 #include "core/TransitToPlay.h"
 #include "core/TransMethod.h"
+#include "economy/WorkGenerator.h"
 #include "online/CatSetter_Online.h"
 #include "online/Connect.h"
 #include "online/RPCSender.h"
@@ -39,6 +40,7 @@ void OnlineGenerator::HasConnected() {
     OnlineService::Client().Spawn(RPCSender::kTemplate, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (uiInOnline) uiInOnline->ShowPlayers();
     if (stageGenerator_Online) stageGenerator_Online->Begin();
+    if (workGenerator) workGenerator->Generate();
     if (teleportOnline) teleportOnline->SetTeleposes();
     CustomPropMethods::SetPlayerProps();
 }
@@ -73,6 +75,18 @@ void UIinOnline::ShowPlayers() {
     // Names from other devices are plain text, whatever they hold.
     playersTxt->richText = false;
     playersTxt->text = text;
+}
+
+void UIinOnline::DispOperateObjs(bool on) {
+    for (size_t i = 0; i < operateObjs.size(); ++i) {
+        platform::GameObject* o = operateObjs[i];
+        if (!o) continue;
+        if (i == 0) {
+            if (auto* w = o->GetComponent<platform::Widget>()) w->interactable = on;
+        } else {
+            o->SetActive(on);
+        }
+    }
 }
 
 void UIinOnline::HomeBtn() {

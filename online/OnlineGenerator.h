@@ -12,6 +12,7 @@ class OnlineGenerator;
 class UIinOnline;
 class CatGenerator_Online;
 class AssetContainer_Online;
+class WorkGenerator;
 class StageGenerator_Online;
 class TeleportOnline;
 
@@ -28,6 +29,7 @@ public:
     UIinOnline* uiInOnline = nullptr;
     CatGenerator_Online* catGenerator_Online = nullptr;
     AssetContainer_Online* container = nullptr;
+    WorkGenerator* workGenerator = nullptr;
     StageGenerator_Online* stageGenerator_Online = nullptr;
     TeleportOnline* teleportOnline = nullptr;
 
@@ -47,9 +49,12 @@ class UIinOnline : public platform::Component, public platform::NetListener {
 public:
     platform::GameObject* connectingPanel = nullptr;
     platform::Label* playersTxt = nullptr;
+    std::vector<platform::GameObject*> operateObjs;  // the controls that go while the pet works
 
     void HideConnectingPanel();
     void HomeBtn();
+    // The first control stays in view but takes no touch while off; the others hide.
+    void DispOperateObjs(bool on);
 
     void OnPlayerEnteredRoom(const platform::NetPlayer&) override { ShowPlayers(); }
     void OnPlayerLeftRoom(const platform::NetPlayer&) override { ShowPlayers(); }

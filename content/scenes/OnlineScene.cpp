@@ -1,6 +1,7 @@
 #include "content/scenes/OnlineScene.h"
 
 #include "content/online/OnlineRoom.h"
+#include "content/scenes/OnlineWork.h"
 #include "content/scenes/SceneKit.h"
 #include "core/LoadingPanel.h"
 #include "core/LocalizeGeneral.h"
@@ -84,6 +85,8 @@ void BuildOnline(Engine& e) {
     container.mainCam = &cam;
     container.mainCamParent = &rig;
 
+    BuildWorkRoom(e);
+
     GameObject& canvas = e.CreateGameObject("Canvas");
     auto& ui = canvas.AddComponent<UIinOnline>();
     container.uiInOnline = &ui;
@@ -155,6 +158,7 @@ void BuildOnline(Engine& e) {
     generator.catGenerator_Online = &avatars;
     generator.stageGenerator_Online = room.stageGenerator;
     generator.teleportOnline = room.teleport;
+    BuildWorkScreen(e, canvas, container, generator, ui);
     // The online room plays its own music; the play scene's goes.
     TransMethod::DestroyPlaySceneMusic();
 }
