@@ -97,6 +97,7 @@ public:
 protected:
     void Start() override;
     void OnTriggerEnter(platform::Collider& other) override;
+    void OnControllerColliderHit(platform::ControllerHit& hit) override;
 };
 
 class CatGenerator_Online : public platform::Component {

@@ -6,6 +6,8 @@
 #include "online/CatSetter_Online.h"
 #include "online/Connect.h"
 #include "online/RPCSender.h"
+#include "online/StageGenerator_Online.h"
+#include "online/TeleportOnline.h"
 #include "online/CustomPropMethods.h"
 #include "online/OnlineService.h"
 #include "platform/diag/Log.h"
@@ -36,6 +38,8 @@ void OnlineGenerator::HasConnected() {
     // Every player has a sender of its own for the room-wide messages.
     OnlineService::Client().Spawn(RPCSender::kTemplate, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (uiInOnline) uiInOnline->ShowPlayers();
+    if (stageGenerator_Online) stageGenerator_Online->Begin();
+    if (teleportOnline) teleportOnline->SetTeleposes();
     CustomPropMethods::SetPlayerProps();
 }
 

@@ -12,6 +12,8 @@ class OnlineGenerator;
 class UIinOnline;
 class CatGenerator_Online;
 class AssetContainer_Online;
+class StageGenerator_Online;
+class TeleportOnline;
 
 class ConnectUnderdevelop : public ConnectGeneral {
 public:
@@ -26,6 +28,8 @@ public:
     UIinOnline* uiInOnline = nullptr;
     CatGenerator_Online* catGenerator_Online = nullptr;
     AssetContainer_Online* container = nullptr;
+    StageGenerator_Online* stageGenerator_Online = nullptr;
+    TeleportOnline* teleportOnline = nullptr;
 
     void HasConnected();
     void HasSavedProps();

@@ -1,5 +1,6 @@
 #include "content/scenes/OnlineScene.h"
 
+#include "content/online/OnlineRoom.h"
 #include "content/scenes/SceneKit.h"
 #include "core/LoadingPanel.h"
 #include "core/LocalizeGeneral.h"
@@ -58,18 +59,10 @@ void BuildOnline(Engine& e) {
     container.bowl = stage::DryFoodBowlTemplate().get();
 
     GameObject& sun = e.CreateGameObject("Sun");
-    sun.AddComponent<Light>();
+    auto& sunLight = sun.AddComponent<Light>();
     sun.transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
-    AddRoomFloor(e, 8.0f);
-    GameObject& ground = e.CreateGameObject("Ground");
-    ground.AddComponent<BoxCollider>().SetSize({8.0f, 0.1f, 8.0f});
-    ground.transform().SetPosition({0.0f, -0.05f, 0.0f});
-    // Whoever falls off the stage is caught and put back in the middle.
-    GameObject& fall = e.CreateGameObject("FallCatch");
-    auto& net = fall.AddComponent<BoxCollider>();
-    net.SetSize({60.0f, 1.0f, 60.0f});
-    net.SetTrigger(true);
-    fall.transform().SetPosition({0.0f, -3.0f, 0.0f});
+    // The park, its slots, weather, teleport points and the net under it.
+    const online_stage::OnlineRoom room = online_stage::BuildOnlineRoom(e, container, sunLight);
 
     // The camera rig starts at a random point of the spawn circle; the avatar is spawned there.
     GameObject& rig = e.CreateGameObject("MainCamParent");
@@ -160,6 +153,8 @@ void BuildOnline(Engine& e) {
     avatars.container = &container;
     avatars.mainCamParent = &rig;
     generator.catGenerator_Online = &avatars;
+    generator.stageGenerator_Online = room.stageGenerator;
+    generator.teleportOnline = room.teleport;
     // The online room plays its own music; the play scene's goes.
     TransMethod::DestroyPlaySceneMusic();
 }
