@@ -10,6 +10,7 @@
 #include "content/scenes/SceneKit.h"
 #include "core/LoadingPanel.h"
 #include "core/LocalizeGeneral.h"
+#include "core/StaticLocalizer.h"
 #include "core/SystemManager.h"
 #include "core/TransitToPlay.h"
 #include "creation/FinishMaking.h"
@@ -159,20 +160,22 @@ void BuildMaking(Engine& e) {
     field.placeholder = L::DynamicLocalize("Type a name", "名前を入力", "Escriba un nombre", "Введите имя");
     ui.nameField = &field;
     ui.inputFieldBackground = &field;
-    AddButton(e, nameCard, "RandomBtn", L::DynamicLocalize("Random", "おまかせ", "Al azar", "Случайно"),
-              RectLayout::At({0.5f, 0.0f}, {140, 80}, {140, 92}), [&ui] { ui.RandomBtn(); })
-        .color = ui_colors::kTeal;
+    Button& random = AddButton(e, nameCard, "RandomBtn", "Random", RectLayout::At({0.5f, 0.0f}, {140, 80}, {140, 92}),
+                               [&ui] { ui.RandomBtn(); });
+    random.color = ui_colors::kTeal;
+    random.fontSize = 28;
+    StaticLocalizer::AddTo(random, {"おまかせ", 26}, {"Al azar", 0}, {"Случайно", 22});
     auto& sexes = nameCard.AddComponent<ToggleGroup>();
     const struct {
         const char* name;
         const char* sign;
         float x;
         Color color;
-    } sexButtons[] = {{"maleToggle", "♂", -110, ui.sexColor_male}, {"femaleToggle", "♀", 60, ui.sexColor_female}};
+    } sexButtons[] = {{"maleToggle", "♂", -95, ui.sexColor_male}, {"femaleToggle", "♀", 95, ui.sexColor_female}};
     for (const auto& s : sexButtons) {
         GameObject& o = Group(e, nameCard, s.name);
         auto& t = o.AddComponent<Toggle>();
-        t.rect = RectLayout::At({0.5f, 0.0f}, {120, 120}, {s.x, 220});
+        t.rect = RectLayout::At({0.5f, 0.0f}, {180, 120}, {s.x, 220});  // the box, and its sign beside it
         t.label = s.sign;
         t.color = s.color;
         t.textColor = s.color;  // the sign beside the box, in its own colour
