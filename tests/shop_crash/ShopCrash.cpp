@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -217,8 +218,12 @@ int FeedAndBuyLoop(const std::string& sim, int rounds, int maxDelayMs, std::mt19
             }
             out << "]\n";
         }
+        // An hour later each round, from 2027-01-01 on.
+        const std::time_t at = 1798761600 + static_cast<std::time_t>(round) * 3600;
+        std::tm utc{};
+        gmtime_r(&at, &utc);
         char now[32];
-        std::snprintf(now, sizeof now, "2027-01-%02dT%02d:00:00Z", 1 + round / 24, round % 24);
+        std::strftime(now, sizeof now, "%Y-%m-%dT%H:%M:%SZ", &utc);
         const fs::path printed = root / "printed.txt";
         int code = 0;
         const bool killed = RunSim(sim, data, script, std::chrono::milliseconds(delayMs(rng)), &code, printed, now);
