@@ -6,7 +6,10 @@
 #include "core/ResData.h"
 #include "core/TransMethod.h"
 #include "mission/MainCamParent_TP.h"
+#include "online/ActBtn_Online.h"
 #include "online/CustomPropMethods.h"
+#include "online/MotionOnline.h"
+#include "online/OnlineAvatarParts.h"
 #include "online/OnlineService.h"
 #include "online/Penki.h"
 #include "pet/PropellerHat.h"
@@ -118,6 +121,7 @@ void CatSetter_Online::Start() {
         col.catCtrl_Online = &ctrl;
         if (container) container->SetPlayerRefs(gameObject());
     }
+    OnlineAvatarParts::SetUp(*this, mine);
 }
 
 void CatSetter_Online::Send(const std::string& method, std::vector<NetValue> args, NetRpcTarget target) {
@@ -201,7 +205,10 @@ void CatSetter_Online::SetWingFly(bool on) {
 
 void CatSetter_Online::PreEmitActionParticle(const glm::vec3& position) { Send("EmitActionParticle_Pos", {position}); }
 
-void CatSetter_Online::PreShowEmoji(int id) { Send("ShowEmoji_Others", {id}, NetRpcTarget::Others); }
+void CatSetter_Online::PreShowEmoji(int id) {
+    OnlineAvatarParts::BootWorkCharaEmoji(*this, id);
+    Send("ShowEmoji_Others", {id}, NetRpcTarget::Others);
+}
 
 // --- every copy ---
 
@@ -243,6 +250,7 @@ void CatSetter_Online::Jelly(int index) {
 }
 
 void CatSetter_Online::ChangeSize(float size) {
+    if (motionOnline) motionOnline->temporalNotUseIK = size > originalSize;  // no head turning while big
     if (moonwalking)
         TransMethod::ChangeScaleWhenMoonwalk(transform(), size);
     else
@@ -258,6 +266,7 @@ void CatSetter_Online::Paper(bool on) {
 
 void CatSetter_Online::Moonwalk(bool backwards) {
     moonwalking = backwards;
+    if (motionOnline) motionOnline->moonwalking = backwards;
     glm::vec3 s = transform().LocalScale();
     s.z = backwards ? -std::fabs(s.z) : std::fabs(s.z);
     transform().SetLocalScale(s);
@@ -299,7 +308,6 @@ void CatSetter_Online::EmitActionParticle_Pos(const glm::vec3& position) {
 }
 
 bool CatSetter_Online::OnNetRpc(int sender, const std::string& m, const std::vector<NetValue>& a) {
-    (void)sender;
     if (m == "Paint") {
         if (auto v = Arg<std::int32_t>(a, 0)) Paint(*v);
     } else if (m == "ChangeHair") {
@@ -324,7 +332,7 @@ bool CatSetter_Online::OnNetRpc(int sender, const std::string& m, const std::vec
     } else if (m == "EmitActionParticle_Pos") {
         if (auto v = Arg<glm::vec3>(a, 0)) EmitActionParticle_Pos(*v);
     } else if (m == "ShowEmoji_Others") {
-        // The emoji balloons come with the room's screen.
+        if (auto v = Arg<std::int32_t>(a, 0)) OnlineAvatarParts::ShowEmoji_Others(*this, sender, *v);
     } else {
         return false;
     }
@@ -361,6 +369,12 @@ void CatCollisionOnline::Start() {
 
 void CatCollisionOnline::OnTriggerEnter(Collider& other) { Touch(other.gameObject()); }
 
+void CatCollisionOnline::OnTriggerExit(Collider& other) {
+    GameObject& o = other.gameObject();
+    if (o.CompareTag("ActAura") && catSetter_Online && catSetter_Online->container && catSetter_Online->container->actBtn)
+        catSetter_Online->container->actBtn->Hide();
+}
+
 void CatCollisionOnline::Touch(GameObject& other) {
     CatSetter_Online* setter = catSetter_Online;
     if (!setter) return;
@@ -371,6 +385,9 @@ void CatCollisionOnline::Touch(GameObject& other) {
         if (setter->flying || !catCtrl_Online) return;
         catCtrl_Online->Jump_Trampoline();
         se(catCtrl_Online->trampolineCount == 3 ? "Boyoyon" : "Boyon");
+    } else if (other.CompareTag("ActAura")) {
+        if (auto* aura = other.GetComponent<ActAura_Online>(); aura && setter->container && setter->container->actBtn)
+            setter->container->actBtn->Show(*aura);
     } else if (other.CompareTag("Water")) {
         se("PaintWater");
     } else if (other.CompareTag("Penki")) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "online/ConnectGeneral.h"
+#include "online/UIinOnline.h"
 #include "platform/ui/Widget.h"
 
 namespace purr {
@@ -12,6 +13,7 @@ class OnlineGenerator;
 class UIinOnline;
 class CatGenerator_Online;
 class AssetContainer_Online;
+class ChatManager;
 
 class ConnectUnderdevelop : public ConnectGeneral {
 public:
@@ -26,6 +28,7 @@ public:
     UIinOnline* uiInOnline = nullptr;
     CatGenerator_Online* catGenerator_Online = nullptr;
     AssetContainer_Online* container = nullptr;
+    ChatManager* chatManager = nullptr;
 
     void HasConnected();
     void HasSavedProps();
@@ -35,26 +38,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
-};
-
-// The online scene's screen, for now: the players present and the way home.
-class UIinOnline : public platform::Component, public platform::NetListener {
-public:
-    platform::GameObject* connectingPanel = nullptr;
-    platform::Label* playersTxt = nullptr;
-
-    void HideConnectingPanel();
-    void HomeBtn();
-
-    void OnPlayerEnteredRoom(const platform::NetPlayer&) override { ShowPlayers(); }
-    void OnPlayerLeftRoom(const platform::NetPlayer&) override { ShowPlayers(); }
-    void OnMasterClientSwitched(int) override { ShowPlayers(); }
-    void OnPlayerPropertiesUpdate(const platform::NetPlayer&, const platform::NetTable&) override { ShowPlayers(); }
-    void ShowPlayers();
-
-protected:
-    void Awake() override;
     void OnDestroy() override;
 };
 
