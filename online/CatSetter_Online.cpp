@@ -88,10 +88,8 @@ void CatSetter_Online::Start() {
         // Face the middle of the room, and the camera with it.
         glm::vec3 toCentre = -transform().Position();
         toCentre.y = 0;
-        if (glm::length(toCentre) > 1e-4f) {
-            transform().SetRotation(glm::quatLookAt(-glm::normalize(toCentre), glm::vec3(0, 1, 0)));
-            transform().SetEulerAngles({0.0f, transform().EulerAngles().y + 180.0f, 0.0f});
-        }
+        if (glm::length(toCentre) > 1e-4f)
+            transform().SetEulerAngles({0.0f, glm::degrees(std::atan2(toCentre.x, toCentre.z)), 0.0f});
         if (container && container->mcp) {
             container->mcp->player = &transform();
             container->mcp->transform().SetRotation(transform().Rotation());

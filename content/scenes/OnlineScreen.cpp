@@ -681,10 +681,7 @@ UIinOnline& BuildOnlineScreen(Engine& e, AssetContainer_Online& container, SE_On
     zoom.radius = 90.0f;
     if (auto* rig = dynamic_cast<MainCamParent_Online*>(container.mcp)) rig->zoomStick = &zoom;
 
-    // The status of the own pet, and the way home.
-    Btn(e, safe, "HomeBtn", "⌂", RectLayout::At({0.0f, 0.0f}, {92, 84}, {16, 16}), ui_colors::kTeal,
-        [&ui] { ui.HomeBtn(); })
-        .cornerRadius = 24;
+    // The status of the own pet; the way home comes last (below).
     GameObject& status = Node(e, safe, "statusPanel");
     auto& statusBack = status.AddComponent<Panel>();
     statusBack.rect = RectLayout::At({0.0f, 0.0f}, {330, 84}, {120, 16});
@@ -850,6 +847,13 @@ UIinOnline& BuildOnlineScreen(Engine& e, AssetContainer_Online& container, SE_On
          L::DynamicLocalize("Connecting...", "接続中...", "Conectando...", "Подключение..."),
          RectLayout::At({0.5f, 0.5f}, {900, 70}, {0, 0}), 40);
     ui.connectingPanel = &connecting;
+    // The way home stays over the cover, so that a room that never answers can still be left.
+    GameObject& top = Node(e, canvas, "homeArea");
+    top.AddComponent<SafeArea>();
+    top.AddComponent<SetSafeArea>();
+    Btn(e, top, "HomeBtn", "⌂", RectLayout::At({0.0f, 0.0f}, {92, 84}, {16, 16}), ui_colors::kTeal,
+        [&ui] { ui.HomeBtn(); })
+        .cornerRadius = 24;
     return ui;
 }
 
