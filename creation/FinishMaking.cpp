@@ -5,6 +5,7 @@
 #include "core/TransitToPlay.h"
 #include "creation/MakingManager.h"
 #include "creation/UIinMaking.h"
+#include "platform/storage/Storage.h"
 #include "platform/storage/Stores.h"
 #include "storage/SaveKey.h"
 #include "storage/SaveMethod.h"
@@ -23,11 +24,16 @@ void FinishMaking::Finish() {
         if (transitToPlay) transitToPlay->Transit();
         return;
     }
-    store.SetInt(SaveKey::lastCatIndex, index);
-    SaveCatParam(index);
-    SaveMethod::SaveLockedCatIndex(index);
+    {
+        // The pet and its price land together: a game killed in between neither gets a free pet
+        // nor pays for one it does not have.
+        platform::SaveBatch batch(store);
+        store.SetInt(SaveKey::lastCatIndex, index);
+        SaveCatParam(index);
+        SaveMethod::SaveLockedCatIndex(index);
+        if (index != 0) SaveMethod::ChangeCoin(-BuyItemData::newCat_prices[0]);
+    }
     store.Flush();
-    if (index != 0) SaveMethod::ChangeCoin(-BuyItemData::newCat_prices[0]);
     if (transitToPlay) transitToPlay->Transit();
 }
 

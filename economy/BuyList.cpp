@@ -24,6 +24,8 @@ const std::vector<TextureRef>& Sprites(const BuyItemSprites* s, const std::vecto
 }
 }  // namespace
 
+bool BuyList::HomeFull() { return SaveMethod::GetNewCatIndex() >= TransData::CAT_COUNT_MAX; }
+
 bool BuyList::NewCatUnlocked() { return TransData::DEVELOPING || SaveMethodCat::GetExp(0) >= NEW_CAT_EXP; }
 
 int BuyList::GetExcept() const { return state == State::Outdoor ? 1 : 2; }
@@ -116,6 +118,11 @@ void BuyList::OnItemClicked(ItemBtn_Buy& item) {
         }
     }
     if (state == State::Voice && voice_buyEdit) voice_buyEdit->PlayVoice(item.id);
+    if (state == State::NewCat && HomeFull()) {
+        // Said at the tap rather than behind a lock, which would read as "level too low".
+        if (uiInBuy) uiInBuy->ShowToast(2);
+        return;
+    }
     MakeSelectedItemBtnWhite();
     selectedItemBtn = &item;
     item.MakeBtnGreen();

@@ -37,6 +37,8 @@ public:
     int GetExcept() const;
     // Whether the new-pet button may be pressed now.
     static bool NewCatUnlocked();
+    // Whether the home already holds the most pets it can.
+    static bool HomeFull();
 };
 
 }  // namespace purr

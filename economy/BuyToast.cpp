@@ -1,6 +1,7 @@
 #include "economy/BuyToast.h"
 
 #include "core/LocalizeGeneral.h"
+#include "core/TransData.h"
 #include "platform/diag/EventLog.h"
 #include "platform/scene/Engine.h"
 
@@ -21,6 +22,14 @@ void BuyToast::Show(const std::string& text, platform::Color color) {
 void BuyToast::NotEnough() {
     Show(L::DynamicLocalize("You do not have enough coins.", "コインが足りません", "No hay suficientes monedas.",
                             "Недостаточно монет."),
+         platform::Color{0, 0, 0, 1});
+}
+
+void BuyToast::HomeFull() {
+    Show(L::DynamicLocalize("Your home is full: " + std::to_string(TransData::CAT_COUNT_MAX) + " pets.",
+                            "おうちがいっぱいです（" + std::to_string(TransData::CAT_COUNT_MAX) + "匹）",
+                            "Tu casa está llena: " + std::to_string(TransData::CAT_COUNT_MAX) + " mascotas.",
+                            "Дом полон: " + std::to_string(TransData::CAT_COUNT_MAX) + " питомцев."),
          platform::Color{0, 0, 0, 1});
 }
 

@@ -1,4 +1,4 @@
-// economy — the shop's short message: not enough coins (black text) or a purchase made. It goes
+// economy — the shop's short message: not enough coins or a full home (black text), or a purchase made. It goes
 // by itself after `dur` seconds.
 #pragma once
 
@@ -15,6 +15,7 @@ public:
 
     void NotEnough();
     void Bought();
+    void HomeFull();
 
 protected:
     void Start() override;

@@ -129,6 +129,12 @@ void UIinBuy::ConfirmOKBtn() {
     if (!buyList || leaving_) return;
     ItemBtn_Buy* item = buyList->selectedItemBtn.Get();
     if (!item) return;  // nothing chosen: a second tap after the purchase
+    if (buyList->state == State::NewCat && BuyList::HomeFull()) {
+        // Creation would have nowhere to put the pet.
+        ResetItemSelect();
+        ShowToast(2);
+        return;
+    }
     if (SaveMethod::GetCoin() < item->price) {
         ShowToast(0);
         return;
@@ -216,6 +222,8 @@ void UIinBuy::ShowToast(int type) {
     if (auto* bt = t.GetComponent<BuyToast>()) {
         if (type == 0)
             bt->NotEnough();
+        else if (type == 2)
+            bt->HomeFull();
         else
             bt->Bought();
     }

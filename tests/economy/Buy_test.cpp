@@ -6,6 +6,7 @@
 #include "core/BuyItemData.h"
 #include "core/ItemData_Place.h"
 #include "core/ResData.h"
+#include "core/TransData.h"
 #include "creation/DispCatBody.h"
 #include "economy/BuyList.h"
 #include "economy/ItemBtn_Buy.h"
@@ -198,6 +199,23 @@ TEST_F(BuyTest, ANewPetIsLockedUntilPetZeroHas1800ExperienceAndIsPaidOnlyWhenMad
     ASSERT_TRUE(RunUntilScene("PlayScene", 10.0));
     EXPECT_EQ(SaveMethod::GetCoin(), 20000);
     EXPECT_EQ(SaveMethod::GetLastCatIndex(), 0);
+}
+
+TEST_F(BuyTest, AFullHomeRefusesANewPetWithItsToastAndTakesNothing) {
+    Open("Buy", {1}, 0, 20000);
+    SaveMethodCat::SaveExp(0, 1800);
+    for (int i = 1; i < TransData::CAT_COUNT_MAX; ++i) SaveMethodCat::SaveName(i, "Pet" + std::to_string(i));
+    Store().SetInt(SaveKey::lastCatIndex, TransData::CAT_COUNT_MAX - 1);
+    EventLog::Drain();
+    ASSERT_TRUE(Click("GroupBtn_NewCat"));
+    EXPECT_FALSE(Shown("lockIcon")) << "full is not the level lock";
+    ASSERT_TRUE(Click("ItemBtn_Buy_0"));
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"Your home is full: 100 pets."});
+    EXPECT_FALSE(Shown("ConfirmOKBtn")) << "nothing to confirm";
+    Run(0.5);
+    EXPECT_EQ(SceneName(), "Buy");
+    EXPECT_EQ(SaveMethod::GetCoin(), 20000);
+    EXPECT_EQ(SaveMethod::GetLastCatIndex(), TransData::CAT_COUNT_MAX - 1);
 }
 
 TEST_F(BuyTest, TheHomeButtonGoesBackToThePlayScene) {
