@@ -33,6 +33,7 @@
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
+#include "content/OnlineRoomSim.h"
 #include "online/OnlineService.h"
 #include "play/AssetContainer_Play.h"
 #include "storage/SaveKey.h"
@@ -197,6 +198,7 @@ json Sim::Dump(const std::string& label) {
     d["ui"] = ui;
     d["objects"] = objects;
     d["online"] = OnlineDump();
+    d["onlineRoom"] = host_ ? OnlineRoomDump(host_->engine()) : json(nullptr);
     d["player"] = nullptr;
     if (host_)
         if (auto* assets = host_->engine().FindObjectOfType<AssetContainer_Play>(); assets && assets->player) {
