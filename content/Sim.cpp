@@ -1,4 +1,5 @@
 #include "content/Sim.h"
+#include "content/SimPlace.h"
 
 #include "content/MissionSim.h"
 
@@ -34,6 +35,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 #include "content/OnlineRoomSim.h"
+#include "content/online/StageDump.h"
 #include "online/OnlineService.h"
 #include "play/AssetContainer_Play.h"
 #include "storage/SaveKey.h"
@@ -199,6 +201,7 @@ json Sim::Dump(const std::string& label) {
     d["objects"] = objects;
     d["online"] = OnlineDump();
     d["onlineRoom"] = host_ ? OnlineRoomDump(host_->engine()) : json(nullptr);
+    d["stage"] = host_ ? online_stage::StageDump(host_->engine()) : json(nullptr);
     d["player"] = nullptr;
     if (host_)
         if (auto* assets = host_->engine().FindObjectOfType<AssetContainer_Play>(); assets && assets->player) {
@@ -347,6 +350,13 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
             host_->Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+    } else if (verb == "warp") {
+        // The own avatar in the online room is put onto a thing of the stage, as a teleport would.
+        if (!arg.is_string()) return errors << "warp takes an object name\n", false;
+        if (!needHost()) return false;
+        if (std::string why = online_stage::WarpAvatarTo(host_->engine(), arg.get<std::string>()); !why.empty())
+            return errors << "warp: " << why << "\n", false;
+        host_->Step();
     } else if (verb == "offline") {
         if (!arg.is_boolean()) return errors << "offline takes true or false\n", false;
         Device::SetReachabilityOverride(arg.get<bool>() ? std::optional<bool>(false) : std::nullopt);
@@ -493,6 +503,10 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
         const std::string why = MissionAutopilot(host_->engine(), static_cast<int>(arg.get<double>() / GameHost::kFixedStep + 0.5),
                                                  [this] { host_->Step(); });
         if (!why.empty()) return errors << "autopilot: " << why << "\n", false;
+    } else if (verb == "place") {
+        if (!needHost()) return false;
+        if (std::string why = PlaceOnStage(host_->engine(), arg); !why.empty()) return errors << "place: " << why << "\n", false;
+        host_->Step();
     } else if (verb == "text") {
         if (!arg.is_array() || arg.size() != 2 || !arg[0].is_string() || !arg[1].is_string())
             return errors << "text takes [\"fieldName\", \"value\"]\n", false;

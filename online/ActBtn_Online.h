@@ -2,6 +2,7 @@
 // pet to the other side (a door picture or a stair picture).
 #pragma once
 
+#include "online/ActAura_Online.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/WeakRef.h"
@@ -10,14 +11,6 @@
 namespace purr {
 
 class AssetContainer_Online;
-
-// The zone (tagged "ActAura", a trigger) at a door or a stair.
-class ActAura_Online : public platform::Component {
-public:
-    enum class Type { Move = 0, Stair = 1 };
-    platform::Transform* destination = nullptr;
-    Type type = Type::Move;
-};
 
 class ActBtn_Online : public platform::Component {
 public:

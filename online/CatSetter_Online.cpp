@@ -12,6 +12,8 @@
 #include "online/OnlineAvatarParts.h"
 #include "online/OnlineService.h"
 #include "online/Penki.h"
+#include "online/StageGimmicks.h"
+#include "platform/physics/BoxCollider.h"
 #include "pet/PropellerHat.h"
 #include "storage/SaveMethod.h"
 #include "storage/SaveMethodCat.h"
@@ -65,6 +67,13 @@ GameObject& CatSetter_Online::MakeHolder(Engine& e, const NetSpawn& spawn) {
     cc.SetStepOffset(0.06f);
     cc.SetSkinWidth(0.01f);
     holder.AddComponent<CatAnim>();
+    // What the stage's toys feel: any pet's body, the others' copies too.
+    GameObject& feel = e.CreateGameObject("CatBodyCol", &holder.transform());
+    feel.SetTag("CatBody");
+    auto& feelBox = feel.AddComponent<BoxCollider>();
+    feelBox.SetTrigger(true);
+    feelBox.SetSize({0.16f, 0.2f, 0.3f});
+    feelBox.SetCenter({0.0f, 0.12f, 0.0f});
     // The body of the owner's shape; the path names it, and an unknown one is the middle cat.
     auto body = Resources::Load<Prefab>(spawn.path);
     if (!body) body = Resources::Load<Prefab>(GetBodyPath(1));
@@ -371,6 +380,15 @@ void CatCollisionOnline::OnTriggerExit(Collider& other) {
     GameObject& o = other.gameObject();
     if (o.CompareTag("ActAura") && catSetter_Online && catSetter_Online->container && catSetter_Online->container->actBtn)
         catSetter_Online->container->actBtn->Hide();
+}
+
+void CatCollisionOnline::OnControllerColliderHit(ControllerHit& hit) {
+    // Running into a ball kicks it; the ball's root carries the tag and its kick.
+    for (Transform* t = hit.collider ? &hit.collider->transform() : nullptr; t; t = t->Parent())
+        if (t->Owner().CompareTag("Ball")) {
+            if (auto* ball = t->Owner().GetComponent<BallOnline>()) ball->Blown(transform());
+            return;
+        }
 }
 
 void CatCollisionOnline::Touch(GameObject& other) {

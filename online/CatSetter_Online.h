@@ -102,6 +102,7 @@ protected:
     void Start() override;
     void OnTriggerEnter(platform::Collider& other) override;
     void OnTriggerExit(platform::Collider& other) override;
+    void OnControllerColliderHit(platform::ControllerHit& hit) override;
 };
 
 class CatGenerator_Online : public platform::Component {

@@ -24,6 +24,7 @@ bool DiceStep::StartRoll(int r) {
 
 void DiceStep::Update() {
     if (!rolling) return;
+    if (dice) dice->Rotate({diceSpinDegrees * engine().Time().deltaTime, diceSpinDegrees * 0.7f * engine().Time().deltaTime, 0.0f});
     elapsedTime += engine().Time().deltaTime;
     if (elapsedTime <= intervalRollingDisp) return;
     elapsedTime = 0;
@@ -32,6 +33,7 @@ void DiceStep::Update() {
 
 void DiceStep::FinishRoll() {
     rolling = false;
+    if (dice) dice->SetLocalRotation(glm::quat(1, 0, 0, 0));  // it lands square
     if (resultTxt) resultTxt->text = std::to_string(result);
     if (diceStepSE) {
         if (diceStepSE->aud) diceStepSE->aud->Stop();

@@ -36,6 +36,8 @@ public:
     float intervalRollingDisp = 0.1f;
     float rollSeconds = 3.0f;
     DiceStepSE* diceStepSE = nullptr;
+    platform::Transform* dice = nullptr;  // the big die, which tumbles while it rolls
+    float diceSpinDegrees = 540.0f;       // per second
     int refusedRolls = 0;  // rolls that came while rolling
 
     // False when refused (already rolling).

@@ -9,6 +9,8 @@
 #include "online/PlayerListDialog.h"
 #include "online/Connect.h"
 #include "online/RPCSender.h"
+#include "online/StageGenerator_Online.h"
+#include "online/TeleportOnline.h"
 #include "online/CustomPropMethods.h"
 #include "online/OnlineService.h"
 #include "platform/diag/Log.h"
@@ -43,6 +45,8 @@ void OnlineGenerator::HasConnected() {
         chatManager->UpdatePlayerCount();
         chatManager->SetOthersName();
     }
+    if (stageGenerator_Online) stageGenerator_Online->Begin();
+    if (teleportOnline) teleportOnline->SetTeleposes();
     CustomPropMethods::SetPlayerProps();
 }
 

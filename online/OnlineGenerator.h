@@ -14,6 +14,8 @@ class UIinOnline;
 class CatGenerator_Online;
 class AssetContainer_Online;
 class ChatManager;
+class StageGenerator_Online;
+class TeleportOnline;
 
 class ConnectUnderdevelop : public ConnectGeneral {
 public:
@@ -29,6 +31,8 @@ public:
     CatGenerator_Online* catGenerator_Online = nullptr;
     AssetContainer_Online* container = nullptr;
     ChatManager* chatManager = nullptr;
+    StageGenerator_Online* stageGenerator_Online = nullptr;
+    TeleportOnline* teleportOnline = nullptr;
 
     void HasConnected();
     void HasSavedProps();

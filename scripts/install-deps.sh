@@ -11,6 +11,8 @@ packages=(
   libbullet-dev librecast-dev libenet-dev
   # fonts the UI draws with
   fonts-dejavu-core fonts-ipafont-gothic
+  # emoji in pet names: the colour font, read through FreeType
+  fonts-noto-color-emoji libfreetype-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3 libmsgpack-dev
   # headless window for screenshots; mesa's software GL and EGL draw the shots without any display

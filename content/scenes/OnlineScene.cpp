@@ -1,5 +1,6 @@
 #include "content/scenes/OnlineScene.h"
 
+#include "content/online/OnlineRoom.h"
 #include "content/scenes/OnlineScreen.h"
 #include "content/scenes/SceneKit.h"
 #include "core/LoadingPanel.h"
@@ -16,6 +17,8 @@
 #include "online/OnlineGenerator.h"
 #include "online/OnlineManager.h"
 #include "online/MainCamParent_Online.h"
+#include "online/MotionDialog.h"
+#include "online/TeleportOnline.h"
 #include "online/UIinOnline.h"
 #include "platform/storage/Stores.h"
 #include "storage/SaveKey.h"
@@ -61,18 +64,10 @@ void BuildOnline(Engine& e) {
     container.bowl = stage::DryFoodBowlTemplate().get();
 
     GameObject& sun = e.CreateGameObject("Sun");
-    sun.AddComponent<Light>();
+    auto& sunLight = sun.AddComponent<Light>();
     sun.transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
-    AddRoomFloor(e, 8.0f);
-    GameObject& ground = e.CreateGameObject("Ground");
-    ground.AddComponent<BoxCollider>().SetSize({8.0f, 0.1f, 8.0f});
-    ground.transform().SetPosition({0.0f, -0.05f, 0.0f});
-    // Whoever falls off the stage is caught and put back in the middle.
-    GameObject& fall = e.CreateGameObject("FallCatch");
-    auto& net = fall.AddComponent<BoxCollider>();
-    net.SetSize({60.0f, 1.0f, 60.0f});
-    net.SetTrigger(true);
-    fall.transform().SetPosition({0.0f, -3.0f, 0.0f});
+    // The park, its slots, weather, teleport points and the net under it.
+    const online_stage::OnlineRoom room = online_stage::BuildOnlineRoom(e, container, sunLight);
 
     // The camera rig starts at a random point of the spawn circle; the avatar is spawned there.
     GameObject& rig = BuildOnlineRig(e, container).gameObject();
@@ -129,6 +124,12 @@ void BuildOnline(Engine& e) {
     avatars.container = &container;
     avatars.mainCamParent = &rig;
     generator.catGenerator_Online = &avatars;
+    generator.stageGenerator_Online = room.stageGenerator;
+    generator.teleportOnline = room.teleport;
+    if (container.motionDialog && room.teleport)
+        container.motionDialog->teleportOnline = [t = room.teleport]() -> std::optional<glm::vec3> {
+            return t->GetRandomPosExceptPrevious();
+        };
     // The online room plays its own music; the play scene's goes.
     TransMethod::DestroyPlaySceneMusic();
 }

@@ -596,9 +596,9 @@ std::pair<Button*, BtnWait*> WaitButton(Engine& e, GameObject& parent, const std
 
 MainCamParent_Online& BuildOnlineRig(Engine& e, AssetContainer_Online& container) {
     // The spawn circle: the stage's own when it has one, else one of 2.4 across.
-    GameObject* range = e.Find("InitPosRange");
+    GameObject* range = e.Find("SpawnRange");
     if (!range) {
-        range = &e.CreateGameObject("InitPosRange");
+        range = &e.CreateGameObject("SpawnRange");
         range->transform().SetLocalScale({2.4f, 1.0f, 2.4f});
     }
     GameObject& rig = e.CreateGameObject("MainCamParent");

@@ -38,6 +38,7 @@
 #include "play/ControlsDialog.h"
 #include "play/LockOnManager.h"
 #include "play/PlaceItemRefs.h"
+#include "play/PlateArranger.h"
 #include "play/PlayerCam.h"
 #include "play/PlayerController.h"
 #include "play/PlayerTouch.h"
@@ -171,6 +172,24 @@ void AddCameraControls(Engine& e, SwitchCam& switchCam, CatCamParent& catCam, Lo
     switchCam.lookAtCatBtn = &look;
 }
 
+// The pet camera stays inside the fence or the walls and short of the furniture and the present;
+// pets, toys that roll or drive about, and what only senses (triggers) let it through. The figure
+// steps aside when it blocks the view.
+void KeepPetCameraOnStage(CatCamParent& catCam, GameObject* figure) {
+    const Transform* player = figure ? figure->transform().Parent() : nullptr;
+    catCam.blocksView = [player](const Collider& c) {
+        const GameObject& o = c.gameObject();
+        if (o.CompareTag(stage::kCameraWallTag)) return true;
+        if (c.IsTrigger() || c.AttachedRigidbody() || o.CompareTag("Roomba") || o.CompareTag("Drone")) return false;
+        for (const Transform* t = &o.transform(); t; t = t->Parent())
+            if (t == player || t->Owner().CompareTag("Cat")) return false;
+        return true;
+    };
+    catCam.playerFigure = figure;
+    catCam.figureHeight = 1.78f;
+    catCam.figureRadius = 0.32f;
+}
+
 }  // namespace
 
 void BuildPlayScene(Engine& e) {
@@ -230,7 +249,8 @@ void BuildPlayScene(Engine& e) {
     assets.generalSE = &e.CreateGameObject("GeneralSE").AddComponent<GeneralSE>();
     sounds::Author(*assets.generalSE);
     switchCam.generalSE = assets.generalSE;
-    e.CreateGameObject("PetPlates");  // before the screen: the pets' plates draw under its dialogs
+    // Before the screen: the pets' plates draw under its dialogs.
+    e.CreateGameObject("PetPlates").AddComponent<PlateArranger>();
     e.CreateGameObject("TimeManager").AddComponent<TimeManager>().catGenerator = &generator;
 
     // The player's hands and feet: touches on pets and things, walking and looking round.
@@ -256,6 +276,7 @@ void BuildPlayScene(Engine& e) {
     auto& stageGenerator = e.CreateGameObject("StageGenerator").AddComponent<StageGenerator>();
     stageGenerator.placeItemRefs = &refs;
     stageGenerator.catGenerator = &generator;
+    KeepPetCameraOnStage(catCam, switchCam.playerFigure);
 }
 
 }  // namespace purr::scenes

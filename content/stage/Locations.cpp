@@ -7,6 +7,7 @@
 #include "platform/nav/NavSurface.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/GameObject.h"
 #include "play/ItemSlotHolder.h"
 #include "play/LocationBase.h"
 
@@ -23,13 +24,36 @@ using models::Sphere;
 namespace {
 
 constexpr float kHalf = 2.82f;  // the walkable square
-constexpr float kEdge = 2.95f;  // where the fence and the walls stand
+constexpr float kEdge = kCameraWallEdge;  // where the fence and the walls stand
 
 // An invisible wall the pets and balls stop at; baked, so paths keep clear of it.
 void AddBarrier(GameObject& bake, const std::string& name, const glm::vec3& at, const glm::vec3& size) {
     GameObject& o = AddEmpty(bake, name, at);
     o.SetLayer(kIgnoreRaycastLayer);  // an invisible wall stops feet, not the player's taps
     o.AddComponent<BoxCollider>().SetSize(size);
+}
+
+// The box the pet camera keeps inside: four walls just outside the square (and a lid indoors),
+// triggers that pair with nothing, out of the taps' rays, so only the camera's cast meets them.
+void AddCameraWalls(GameObject& root, float height, bool lid) {
+    GameObject& holder = AddEmpty(root, "CameraWalls", glm::vec3(0.0f));
+    constexpr float kThick = 0.4f;
+    const float out = kCameraWallEdge + kThick * 0.5f;
+    auto wall = [&](const std::string& name, const glm::vec3& at, const glm::vec3& size) {
+        GameObject& o = AddEmpty(holder, name, at);
+        o.SetLayer(kIgnoreRaycastLayer);
+        o.SetTag(kCameraWallTag);
+        auto& box = o.AddComponent<BoxCollider>();
+        box.SetSize(size);
+        box.SetTrigger(true);
+        box.SetContactTags({kCameraWallTag});
+    };
+    const float span = 2 * (kCameraWallEdge + kThick);
+    wall("CameraWallLeft", {-out, height * 0.5f, 0}, {kThick, height, span});
+    wall("CameraWallRight", {out, height * 0.5f, 0}, {kThick, height, span});
+    wall("CameraWallNear", {0, height * 0.5f, -out}, {span, height, kThick});
+    wall("CameraWallFar", {0, height * 0.5f, out}, {span, height, kThick});
+    if (lid) wall("CameraWallCeiling", {0, height + kThick * 0.5f, 0}, {span, kThick, span});
 }
 
 void AddSlots(GameObject& root) {
@@ -180,6 +204,8 @@ void BuildYard(GameObject& root) {
     root.AddComponent<LocationBase>();
     AddGround(root, Hex("#7BC86C"), Hex("#8D6E63"));
     AddYardSurroundings(root);
+    // Tall: over the fence the view would look back in from the meadow.
+    AddCameraWalls(root, 6.0f, false);
     AddSlots(root);
 }
 
@@ -272,6 +298,7 @@ void BuildRoom(GameObject& root) {
     root.AddComponent<LocationBase>();
     AddGround(root, Hex("#A8764E"), Hex("#7A5030"));
     AddRoomSurroundings(root);
+    AddCameraWalls(root, kRoomCeiling, true);
     AddSlots(root);
 }
 

@@ -25,6 +25,13 @@ void RegisterPlaceItemTemplates();
 // The model of the furniture or toy of that template name ("DogHouse"), for pictures; none when unknown.
 platform::ModelRef PlaceItemModel(const std::string& name);
 
+// The tag of the invisible walls round the stage that the pet camera stays inside (the fence and
+// the house in the yard, the walls and the ceiling of the room); they stop nothing else.
+inline constexpr const char* kCameraWallTag = "CameraWall";
+// Where the camera walls stand, for the tests: the square's inner edge and, indoors, the ceiling.
+inline constexpr float kCameraWallEdge = 2.95f;
+inline constexpr float kRoomCeiling = 2.5f;
+
 // Where the sixteen slots stand, slot 0 first; the same in both locations.
 const std::vector<glm::vec3>& SlotPositions();
 

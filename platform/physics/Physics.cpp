@@ -44,8 +44,9 @@ struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
 };
 
 struct SweepQuery : btCollisionWorld::ClosestConvexResultCallback {
-    SweepQuery(const btVector3& from, const btVector3& to, std::uint32_t mask, QueryTriggers triggers)
-        : ClosestConvexResultCallback(from, to), mask(mask), triggers(triggers) {}
+    SweepQuery(const btVector3& from, const btVector3& to, std::uint32_t mask, QueryTriggers triggers,
+               const ColliderFilter& accept)
+        : ClosestConvexResultCallback(from, to), mask(mask), triggers(triggers), accept(accept) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -57,12 +58,14 @@ struct SweepQuery : btCollisionWorld::ClosestConvexResultCallback {
         Collider* c = PhysicsWorldImpl::ColliderOf(
             r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
         if (!c || !PhysicsWorldImpl::Accepts(*c, mask, triggers)) return m_closestHitFraction;
+        if (accept && !accept(*c)) return m_closestHitFraction;
         hit = c;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 
     std::uint32_t mask;
     QueryTriggers triggers;
+    const ColliderFilter& accept;
     Collider* hit = nullptr;
 };
 
@@ -128,7 +131,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, s
 }
 
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
-                               float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
+                               float maxDistance, std::uint32_t layerMask, QueryTriggers triggers,
+                               const ColliderFilter& accept) {
     const float len = glm::length(direction);
     if (!(len > 0) || !(maxDistance > 0) || !(radius > 0)) return false;
     impl_->Sync();
@@ -136,7 +140,7 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
     const float reach = std::min(maxDistance, kLongestRay);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
     btSphereShape sphere(radius);
-    SweepQuery q(from, to, layerMask, triggers);
+    SweepQuery q(from, to, layerMask, triggers, accept);
     impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                                  btTransform(btQuaternion::getIdentity(), to), q);
     if (!q.hasHit() || !q.hit) return false;
@@ -175,9 +179,10 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     return Raycast(Ray{origin, direction}, hit, maxDistance, layerMask, triggers);
 }
 bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
-                         float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
+                         float maxDistance, std::uint32_t layerMask, QueryTriggers triggers,
+                         const ColliderFilter& accept) {
     return Game().Service<PhysicsWorld>().SphereCast(origin, radius, direction, hit, maxDistance, layerMask,
-                                                     triggers);
+                                                     triggers, accept);
 }
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
                                               QueryTriggers triggers) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -24,6 +25,9 @@ inline constexpr float kInfiniteDistance = std::numeric_limits<float>::infinity(
 
 // Whether a query reports trigger colliders.
 enum class QueryTriggers { Collide, Ignore };
+
+// A query's own say over which colliders count, beyond layers and triggers (null: every one).
+using ColliderFilter = std::function<bool(const Collider&)>;
 
 struct Ray {
     glm::vec3 origin{0.0f};
@@ -54,7 +58,7 @@ struct Physics {
     // how far its centre got. Start it clear of surfaces: one it already overlaps may go unseen.
     static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                            float maxDistance = kInfiniteDistance, std::uint32_t layerMask = kDefaultRaycastLayers,
-                           QueryTriggers triggers = QueryTriggers::Collide);
+                           QueryTriggers triggers = QueryTriggers::Collide, const ColliderFilter& accept = {});
     // Every collider touching or inside the sphere, oldest first.
     static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
                                                 std::uint32_t layerMask = kAllLayers,

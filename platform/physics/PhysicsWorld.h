@@ -67,7 +67,7 @@ class PhysicsWorld {
                  QueryTriggers triggers = QueryTriggers::Collide);
     bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                     float maxDistance = kInfiniteDistance, std::uint32_t layerMask = kDefaultRaycastLayers,
-                    QueryTriggers triggers = QueryTriggers::Collide);
+                    QueryTriggers triggers = QueryTriggers::Collide, const ColliderFilter& accept = {});
     std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
                                          std::uint32_t layerMask = kAllLayers,
                                          QueryTriggers triggers = QueryTriggers::Collide);

@@ -10,6 +10,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/Widget.h"
+#include "platform/ui/WidgetFade.h"
 #include "platform/ui/WorldAnchor.h"
 
 namespace purr::platform {
@@ -25,6 +26,7 @@ struct Frame {
     // pop-in starts at scale 0, where dividing the screen size by the scale gives NaN.
     glm::vec2 refSize{0.0f};
     bool overlay = false;
+    float alpha = 1.0f;
 };
 
 // Screen points back to reference units; a collapsed frame (scale 0) maps every point to its origin.
@@ -47,6 +49,8 @@ struct Layouter {
 
         Frame mine = parent;
         if (auto* toast = o.GetComponent<Toast>(); toast && toast->Enabled()) mine.overlay = true;
+        if (auto* fade = o.GetComponent<WidgetFade>(); fade && fade->Enabled())
+            mine.alpha *= std::clamp(fade->alpha, 0.0f, 1.0f);
         if (!widgets.empty()) {
             const RectLayout& r = widgets.front()->rect;
             const glm::vec2 local(o.transform().LocalScale());
@@ -85,7 +89,8 @@ struct Layouter {
             }
             const bool clippedAway = mine.rect.Intersect(parent.clip).Empty();
             for (Widget* w : widgets)
-                out.push_back({w, mine.rect, parent.clip, mine.scale, mine.visible && !clippedAway, mine.overlay});
+                out.push_back({w, mine.rect, parent.clip, mine.scale, mine.visible && !clippedAway, mine.overlay,
+                               mine.alpha});
         }
 
         ScrollList* list = o.GetComponent<ScrollList>();

@@ -30,6 +30,7 @@ struct WidgetPlacement {
     glm::vec2 scale{1.0f}; // screen points per reference unit, the objects' scales included
     bool visible = true;   // false behind the camera (world anchors) or clipped away
     bool overlay = false;  // a toast and what it holds: drawn and hit-tested above everything else
+    float alpha = 1.0f;    // the product of the WidgetFade alphas above it, 1 when none
 };
 
 struct SafeAreaInsets {

@@ -50,14 +50,20 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     static json GoOnline() {
-        return json::array({{{"run", 4}}, {{"click", "MoveBtn"}}, {{"run", 1}}, {{"click", "OnlineBtn"}}});
+        return json::array({{{"run", 4}},
+                            {{"click", "MoveBtn"}},
+                            {{"run", 1}},
+                            {{"click", "OnlineBtn"}}});
     }
 
     pid_t Launch(const std::string& tag, const std::string& server, const std::string& lang, const std::string& name,
                  const json& steps) {
-        json script = json::array({{{"pref", {"CAT_INDEX_LAST", 0}}},
+        // No full-screen advert on the way home and back.
+        json script = json::array({{{"ads", {{"interstitial", {{"fails", true}}}}}},
+                                   {{"pref", {"CAT_INDEX_LAST", 0}}},
                                    {{"pref", {"SHOWED_CONTROLS", 1}}},
                                    {{"pref", {"ACCEPT_ONLINE_ALERT", 1}}},
+                                   {{"pref", {"RATE_COUNT", -1}}},  // no request to rate the game
                                    {{"save", {"C0.kv3", "Name", name}}},
                                    {{"save", {"C0.kv3", "Exp", 5400}}}});
         for (auto& s : GoOnline()) script.push_back(s);
@@ -124,7 +130,7 @@ TEST_F(OnlineScreenSimsTest, ThreeLanguagesChatHeartAndAMuteThatOutlivesARejoin)
                                     {{"click", "ItemBtn_Motion_2"}},
                                     {{"click", "emojiBtn"}},
                                     {{"click", "ItemBtn_Emoji_8"}},
-                                    {{"realtime", 34}},
+                                    {{"realtime", 40}},
                                     {{"dump", "end"}}});
     // Kuro (Spanish) comes second; after Sora's first line it mutes Sora and gives Mochi a heart,
     // then goes home and comes back.
@@ -207,7 +213,7 @@ TEST_F(OnlineScreenSimsTest, ThreeLanguagesChatHeartAndAMuteThatOutlivesARejoin)
     EXPECT_TRUE(toast);
     EXPECT_EQ(da.at("end")["prefs"]["HEART"], 1);
     EXPECT_EQ(HeartsOf(dc.at("end"), "Mochi"), 1);
-    EXPECT_EQ(HeartsOf(db.at("end"), "Mochi"), 1);
+    EXPECT_EQ(HeartsOf(db.at("back"), "Mochi"), 1);  // also seen by a newcomer to the room
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/ui/imgui/UiFonts.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 
 #include "platform/diag/Log.h"
@@ -11,6 +13,59 @@ namespace {
 
 // The sizes the scenes use most; others scale the nearest larger one down.
 constexpr std::array<float, 5> kSizes{24, 32, 48, 72, 96};
+
+// The first private-use character handed to a pictured one; the block holds 6400.
+constexpr char32_t kFirstSlot = 0xE000, kLastSlot = 0xF8FF;
+
+std::vector<std::string>& EmojiPathList() {
+    static std::vector<std::string> paths{
+        "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",  // Debian, Ubuntu (fonts-noto-color-emoji)
+        "/usr/share/fonts/noto/NotoColorEmoji.ttf",           // Arch
+        "/usr/share/fonts/google-noto-emoji/NotoColorEmoji.ttf",  // Fedora
+        "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf",  // fonts-symbola: outlines only
+        "/usr/share/fonts/TTF/Symbola.ttf",
+    };
+    return paths;
+}
+
+// One character of UTF-8 at `i` (advanced past it); a broken byte reads as U+FFFD.
+char32_t Decode(std::string_view s, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t cp = n == 1 ? b : n == 2 ? (b & 0x1Fu) : n == 3 ? (b & 0x0Fu) : (b & 0x07u);
+    for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+    i += n;
+    return cp;
+}
+
+void Encode(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Characters that only join or dress emoji (zero-width joiner, presentation selectors, skin tones,
+// tag characters): without shaping they would show as boxes of their own.
+bool Hidden(char32_t cp) {
+    return cp == 0x200D || cp == 0xFE0E || cp == 0xFE0F || (cp >= 0x1F3FB && cp <= 0x1F3FF) ||
+           (cp >= 0xE0020 && cp <= 0xE007F) || cp == 0x20E3;
+}
 
 std::vector<char> ReadFirst(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
@@ -59,6 +114,9 @@ const std::vector<std::string>& UiFonts::JapanesePaths() {
     return paths;
 }
 
+const std::vector<std::string>& UiFonts::EmojiPaths() { return EmojiPathList(); }
+void UiFonts::SetEmojiPathsForTest(std::vector<std::string> paths) { EmojiPathList() = std::move(paths); }
+
 void UiFonts::Load(float pixelScale) {
     pixelScale_ = pixelScale > 0 ? pixelScale : 1.0f;
     latin_ = ReadFirst(LatinPaths());
@@ -71,34 +129,128 @@ void UiFonts::Load(float pixelScale) {
     } else if (japanese_.empty()) {
         LogLine("ui", "IPA Gothic not found (install fonts-ipafont-gothic); Japanese text shows as boxes");
     }
+    emoji_.AddTextFont(latin_);
+    emoji_.AddTextFont(bold_);
+    emoji_.AddTextFont(japanese_);
+    if (!emoji_.Load(EmojiPaths()))
+        LogLine("ui", "no emoji font found (install fonts-noto-color-emoji); emoji in names show as boxes");
     // Latin-1 up front; every other character joins as the scenes show it, so the atlas stays small.
     for (unsigned c = 0x20; c <= 0xFF; ++c) wanted_[c] = true;
     wanted_[0xFFFD] = true;
+    wanted_[0x2026] = true;  // "…" ends a text cut to fit
     Build();
+}
+
+int UiFonts::Kind(char32_t cp) {
+    if (Hidden(cp)) return 2;
+    if (cp >= kFirstSlot && cp <= kLastSlot) return 1;  // typed private-use characters get a box of their own
+    if (cp >= 0x10000) return 1;
+    if (cp < 0x2000 || latin_.empty()) return 0;  // Latin, Greek, Cyrillic: the text fonts' own
+    std::uint8_t& k = bmpKind_[cp];
+    if (k == 0xFF) k = !emoji_.TextFontsHave(cp) && emoji_.Has(cp) ? 1 : 0;
+    return k;
+}
+
+// The character at `i` (advanced past it) and how it is drawn: a text character asked for as an
+// emoji (followed by U+FE0F) is pictured when the emoji font has it.
+std::pair<char32_t, int> UiFonts::Next(std::string_view s, std::size_t& i) {
+    const char32_t cp = Decode(s, i);
+    int kind = Kind(cp);
+    if (kind == 0 && cp >= 0x2000 && i + 3 <= s.size() && s.substr(i, 3) == "\xEF\xB8\x8F" && emoji_.Has(cp)) kind = 1;
+    return {cp, kind};
+}
+
+ImWchar UiFonts::SlotOf(char32_t cp) {
+    const auto it = std::find(pictured_.begin(), pictured_.end(), cp);
+    if (it != pictured_.end()) return static_cast<ImWchar>(kFirstSlot + (it - pictured_.begin()));
+    if (kFirstSlot + pictured_.size() > kLastSlot) return 0xFFFD;
+    pictured_.push_back(cp);
+    dirty_ = true;
+    return static_cast<ImWchar>(kFirstSlot + pictured_.size() - 1);
 }
 
 void UiFonts::Want(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        unsigned cp;
-        std::size_t n;
-        if (b < 0x80) {
-            cp = b, n = 1;
-        } else if ((b >> 5) == 0x6) {
-            cp = b & 0x1Fu, n = 2;
-        } else if ((b >> 4) == 0xE) {
-            cp = b & 0x0Fu, n = 3;
-        } else if ((b >> 3) == 0x1E) {
-            cp = b & 0x07u, n = 4;
-        } else {
-            ++i;  // a stray continuation byte: skip it rather than stall
-            continue;
+        const auto [cp, kind] = Next(s, i);
+        if (cp < 0x20) continue;
+        switch (kind) {
+            case 0:
+                if (cp < wanted_.size() && !wanted_[cp]) wanted_[cp] = true, dirty_ = true;
+                break;
+            case 1:
+                SlotOf(cp);
+                break;
+            default:
+                break;
         }
-        if (i + n > s.size()) break;
-        for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
-        i += n;
-        if (cp >= 0x20 && cp < wanted_.size() && !wanted_[cp]) wanted_[cp] = true, dirty_ = true;
     }
+}
+
+std::string UiFonts::ForAtlas(std::string_view s) {
+    bool plain = true;
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0xE2) plain = false;  // nothing under U+2000 is pictured
+    if (plain) return std::string(s);
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        const auto [cp, kind] = Next(s, i);
+        switch (kind) {
+            case 0:
+                Encode(cp, out);
+                break;
+            case 1:
+                Encode(SlotOf(cp), out);
+                break;
+            default:
+                break;
+        }
+    }
+    return out;
+}
+
+std::vector<std::pair<char32_t, GlyphSource>> UiFonts::Sources(std::string_view s, bool bold) {
+    std::vector<std::pair<char32_t, GlyphSource>> out;
+    const ImFont* font = Nearest(24, bold);
+    for (std::size_t i = 0; i < s.size();) {
+        const auto [cp, kind] = Next(s, i);
+        GlyphSource source = GlyphSource::Missing;
+        switch (kind) {
+            case 2:
+                source = GlyphSource::Hidden;
+                break;
+            case 1: {
+                const auto it = std::find(pictured_.begin(), pictured_.end(), cp);
+                const bool baked = it != pictured_.end() &&
+                                   font->FindGlyphNoFallback(static_cast<ImWchar>(kFirstSlot + (it - pictured_.begin())));
+                if (baked) source = emoji_.Has(cp) ? GlyphSource::Emoji : GlyphSource::Box;
+                break;
+            }
+            default:
+                if (cp < 0x10000 && font->FindGlyphNoFallback(static_cast<ImWchar>(cp))) source = GlyphSource::Font;
+                break;
+        }
+        out.emplace_back(cp, source);
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> UiFonts::PicturePixels(char32_t cp, int* side) {
+    *side = 0;
+    const PictureRect* best = nullptr;
+    for (const PictureRect& r : pictureRects_)
+        if (r.cp == cp && (!best || r.side > best->side)) best = &r;
+    if (!best) return {};
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    if (!pixels) return {};
+    std::vector<std::uint8_t> out;
+    for (int y = 0; y < best->side; ++y)
+        out.insert(out.end(), pixels + (static_cast<std::size_t>(best->y + y) * w + best->x) * 4,
+                   pixels + (static_cast<std::size_t>(best->y + y) * w + best->x + best->side) * 4);
+    *side = best->side;
+    return out;
 }
 
 bool UiFonts::Refresh() {
@@ -160,7 +312,39 @@ void UiFonts::Build() {
             }
         }
     }
+    // Pictured characters: a square cell per character and size, filled once the atlas is packed.
+    pictureRects_.clear();
+    for (auto* fonts : {&regular_, &boldFonts_})
+        for (const auto& [points, font] : *fonts) {
+            const float px = points * pixelScale_;  // the font's own size is only known once it is built
+            const int side = std::max(1, static_cast<int>(std::lround(px * 0.9f)));
+            for (std::size_t i = 0; i < pictured_.size(); ++i) {
+                const auto slot = static_cast<ImWchar>(kFirstSlot + i);
+                const int rect = io.Fonts->AddCustomRectFontGlyph(
+                    font, slot, side, side, static_cast<float>(side) + px * 0.08f,
+                    ImVec2(px * 0.04f, (px - static_cast<float>(side)) * 0.5f + px * 0.06f));
+                pictureRects_.push_back({rect, font, slot, pictured_[i], side});
+            }
+        }
     io.Fonts->Build();
+    if (!pictureRects_.empty()) {
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        for (PictureRect& p : pictureRects_) {
+            const ImFontAtlasCustomRect* r = io.Fonts->GetCustomRectByIndex(p.rect);
+            if (!r || !r->IsPacked()) continue;
+            p.x = r->X, p.y = r->Y;
+            bool colored = false;
+            const std::vector<std::uint8_t> picture = emoji_.Render(p.cp, p.side, &colored);
+            for (int y = 0; y < p.side && !picture.empty(); ++y)
+                std::copy_n(&picture[static_cast<std::size_t>(y) * p.side * 4], static_cast<std::size_t>(p.side) * 4,
+                            pixels + (static_cast<std::size_t>(r->Y + y) * w + r->X) * 4);
+            // Colour pictures keep their own colours; outlines and boxes take the letters' colour.
+            if (colored)
+                if (auto* g = const_cast<ImFontGlyph*>(p.font->FindGlyphNoFallback(p.slot))) g->Colored = 1;
+        }
+    }
     // The baked glyphs are all drawing needs; a rebuild adds the files again from our own copies.
     io.Fonts->ClearInputData();
 }

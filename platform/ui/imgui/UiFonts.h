@@ -2,10 +2,15 @@
 // in for Japanese. Found by path from a list of the places distributions put them; when DejaVu is
 // missing the toolkit falls back to Dear ImGui's own font (Latin only) and says so once.
 //
+// Emoji and other characters neither font has are pictures from a packaged emoji font (EmojiFont),
+// put into the atlas under private-use characters; text goes through ForAtlas on its way to the
+// toolkit.
+//
 // Baking every kanji (or even all of Cyrillic and kana) at every size costs hundreds of megabytes
 // of texture, so the atlas starts with Latin-1 and grows by the characters the widgets show.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,7 +18,12 @@
 
 #include <imgui.h>
 
+#include "platform/ui/imgui/EmojiFont.h"
+
 namespace purr::platform::ui_impl {
+
+// Where a character's glyph comes from.
+enum class GlyphSource { Font, Emoji, Box, Hidden, Missing };
 
 class UiFonts {
 public:
@@ -27,14 +37,43 @@ public:
     ImFont* Nearest(float points, bool bold) const;
     bool HasLatin() const { return !latin_.empty(); }
     bool HasJapanese() const { return !japanese_.empty(); }
+    bool HasEmoji() const { return emoji_.Loaded(); }
+
+    // `utf8` as the atlas spells it: pictured characters turned into their private-use stand-ins,
+    // joiners and presentation selectors (which only shape emoji together) left out.
+    std::string ForAtlas(std::string_view utf8);
+    // Where each character of `utf8` is drawn from, once the atlas has been refreshed for it.
+    std::vector<std::pair<char32_t, GlyphSource>> Sources(std::string_view utf8, bool bold);
+    // The atlas picture of a pictured character at its largest size: side in pixels, RGBA.
+    std::vector<std::uint8_t> PicturePixels(char32_t cp, int* side);
 
     // Where the fonts are looked for, first found wins (tests and the log name them).
     static const std::vector<std::string>& LatinPaths();
     static const std::vector<std::string>& BoldPaths();
     static const std::vector<std::string>& JapanesePaths();
+    static const std::vector<std::string>& EmojiPaths();
+    // Tests point the emoji font elsewhere (an empty list: none) before Load.
+    static void SetEmojiPathsForTest(std::vector<std::string> paths);
 
 private:
     void Build();
+    // Whether the character is drawn as a picture (0 text, 1 picture, 2 left out).
+    int Kind(char32_t cp);
+    ImWchar SlotOf(char32_t cp);
+    std::pair<char32_t, int> Next(std::string_view s, std::size_t& i);
+
+    EmojiFont emoji_;
+    std::vector<std::uint8_t> bmpKind_ = std::vector<std::uint8_t>(0x10000, 0xFF);  // Kind, cached
+    std::vector<char32_t> pictured_;  // private-use slot i stands for pictured_[i]
+    struct PictureRect {
+        int rect;
+        ImFont* font;
+        ImWchar slot;
+        char32_t cp;
+        int side;
+        int x = 0, y = 0;  // where the atlas packed it
+    };
+    std::vector<PictureRect> pictureRects_;
 
     float pixelScale_ = 1.0f;
     std::vector<bool> wanted_ = std::vector<bool>(0x10000, false);

@@ -25,6 +25,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
+#include "platform/ui/imgui/TextSetter.h"
 #include "platform/ui/imgui/UiFonts.h"
 
 namespace purr::platform {
@@ -49,34 +50,23 @@ ImU32 U32(const Color& c, float alpha = 1.0f) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.0f, 1.0f)));
 }
 
+// A faded widget tree: the corners drawn for it since `first` lose their share of opacity.
+void FadeVertices(ImDrawList& dl, int first, float alpha) {
+    for (int i = first; i < dl.VtxBuffer.Size; ++i) {
+        ImU32& c = dl.VtxBuffer[i].col;
+        const auto a = static_cast<ImU32>(static_cast<float>((c >> IM_COL32_A_SHIFT) & 0xFF) * alpha + 0.5f);
+        c = (c & ~IM_COL32_A_MASK) | (std::min<ImU32>(a, 255) << IM_COL32_A_SHIFT);
+    }
+}
+
 Color Mix(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a};
 }
 Color Darker(const Color& c, float t) { return Mix(c, Color{0, 0, 0, 1}, t); }
 Color Lighter(const Color& c, float t) { return Mix(c, Color{1, 1, 1, 1}, t); }
 
-// One piece of a laid-out line: bytes of one colour.
-struct Piece {
-    const char* begin;
-    const char* end;
-    ImU32 color;
-    float width;
-};
-
-bool IsBreakableWide(unsigned cp) { return cp >= 0x2E80; }  // CJK and kana break between characters
-
 bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 bool Finite(const UiRect& r) { return Finite(r.min) && Finite(r.max); }
-
-unsigned DecodeAt(const char* s, const char* end, int* length) {
-    const auto b = static_cast<unsigned char>(*s);
-    int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    if (s + n > end) n = 1;
-    unsigned cp = n == 1 ? b : n == 2 ? (b & 0x1Fu) : n == 3 ? (b & 0x0Fu) : (b & 0x07u);
-    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3Fu);
-    *length = n;
-    return cp;
-}
 
 }  // namespace
 
@@ -110,100 +100,47 @@ struct UiPainter::Impl {
 
     // --- text -----------------------------------------------------------------------------------
 
-    // Lays the runs into lines no wider than `maxWidth` (0: no wrapping).
-    std::vector<std::vector<Piece>> LayOut(const std::vector<TextRun>& runs, ImFont* font, float points,
-                                           float maxWidth, float alpha) const {
-        std::vector<std::vector<Piece>> lines(1);
-        float lineWidth = 0;
-        auto width = [&](const char* b, const char* e) { return font->CalcTextSizeA(points, FLT_MAX, 0, b, e).x; };
-        for (const TextRun& run : runs) {
-            const ImU32 color = U32(run.color, alpha);
-            const char* s = run.text.data();
-            const char* end = s + run.text.size();
-            while (s < end) {
-                if (*s == '\n') {
-                    lines.emplace_back();
-                    lineWidth = 0;
-                    ++s;
-                    continue;
-                }
-                // The next token: a run of spaces, one wide character, or a word.
-                const char* t = s;
-                int n = 0;
-                const unsigned cp = DecodeAt(t, end, &n);
-                if (*t == ' ') {
-                    while (t < end && *t == ' ') ++t;
-                } else if (IsBreakableWide(cp)) {
-                    t += n;
-                    // Keep closing punctuation with the character before it.
-                    while (t < end) {
-                        int m = 0;
-                        const unsigned next = DecodeAt(t, end, &m);
-                        if (next != 0x3001 && next != 0x3002 && next != 0xFF01 && next != 0xFF1F && next != 0x30FC)
-                            break;
-                        t += m;
-                    }
-                } else {
-                    while (t < end && *t != ' ' && *t != '\n') {
-                        int m = 0;
-                        if (IsBreakableWide(DecodeAt(t, end, &m))) break;
-                        t += m;
-                    }
-                }
-                const float w = width(s, t);
-                const bool isSpace = *s == ' ';
-                if (!isSpace && maxWidth > 0 && lineWidth + w > maxWidth && lineWidth > 0) {
-                    lines.emplace_back();
-                    lineWidth = 0;
-                }
-                if (isSpace && lineWidth == 0 && lines.size() > 1) {
-                    s = t;  // no spaces at the start of a wrapped line
-                    continue;
-                }
-                lines.back().push_back({s, t, color, w});
-                lineWidth += w;
-                s = t;
-            }
-        }
-        // Trailing spaces do not count for centring.
-        for (auto& line : lines)
-            while (!line.empty() && *line.back().begin == ' ') line.pop_back();
-        return lines;
-    }
-
-    void DrawText(ImDrawList& dl, const UiRect& box, const std::string& text, const Color& color, float points,
-                  glm::vec2 align, bool bold, bool wrap, float alpha, const Color& outline = Color{0, 0, 0, 0},
-                  glm::vec2 outlineOffset = glm::vec2(0.0f), bool richText = true) {
-        if (text.empty() || points <= 0.5f) return;
-        ImFont* font = fonts.Nearest(points, bold);
-        const auto runs = richText ? ParseRichText(text, color) : std::vector<TextRun>{TextRun{text, color}};
-        const float maxWidth = wrap ? box.Size().x : 0.0f;
-        const auto lines = LayOut(runs, font, points, maxWidth, alpha);
-        const float lineHeight = points * 1.18f;
-        const float total = lineHeight * static_cast<float>(lines.size());
-        float y = box.min.y + (box.Size().y - total) * align.y + (lineHeight - points) * 0.5f;
-        for (const auto& line : lines) {
-            float w = 0;
-            for (const Piece& p : line) w += p.width;
-            float x = box.min.x + (box.Size().x - w) * align.x;
-            x = std::floor(x), y = std::floor(y);
+    // Draws text set by the text setter, with an outline round the letters when its alpha is above 0.
+    void DrawSet(ImDrawList& dl, const ui_impl::SetText& set, float alpha, const Color& outline = Color{0, 0, 0, 0},
+                 glm::vec2 outlineOffset = glm::vec2(0.0f), glm::vec2 move = glm::vec2(0.0f)) {
+        if (!set.font) return;
+        float y = set.top + move.y;
+        for (const ui_impl::SetLine& line : set.lines) {
+            const float x = line.x + move.x;
             if (outline.a > 0) {
                 const ImU32 oc = U32(outline, alpha);
                 for (glm::vec2 d : {outlineOffset, glm::vec2(-outlineOffset.x, outlineOffset.y),
                                     glm::vec2(outlineOffset.x, -outlineOffset.y), -outlineOffset}) {
                     float ox = x;
-                    for (const Piece& p : line) {
-                        dl.AddText(font, points, ImVec2(ox + d.x, y - d.y), oc, p.begin, p.end);
+                    for (const ui_impl::SetPiece& p : line.pieces) {
+                        dl.AddText(set.font, set.points, ImVec2(ox + d.x, y - d.y), oc, p.text.data(),
+                                   p.text.data() + p.text.size());
                         ox += p.width;
                     }
                 }
             }
-            for (const Piece& p : line) {
-                dl.AddText(font, points, ImVec2(x, y), p.color, p.begin, p.end);
-                x += p.width;
+            float px = x;
+            for (const ui_impl::SetPiece& p : line.pieces) {
+                dl.AddText(set.font, set.points, ImVec2(px, y), p.color, p.text.data(), p.text.data() + p.text.size());
+                px += p.width;
             }
-            y += lineHeight;
+            y += set.lineHeight;
         }
+    }
+
+    void DrawText(ImDrawList& dl, const UiRect& box, const std::string& text, const Color& color, float points,
+                  glm::vec2 align, bool bold, bool wrap, float alpha, const Color& outline = Color{0, 0, 0, 0},
+                  glm::vec2 outlineOffset = glm::vec2(0.0f), bool richText = true) {
+        ui_impl::TextJob job;
+        job.box = box;
+        job.text = text;
+        job.color = color;
+        job.points = points;
+        job.align = align;
+        job.bold = bold;
+        job.wrap = wrap;
+        job.richText = richText;
+        DrawSet(dl, ui_impl::Set(fonts, job, alpha), alpha, outline, outlineOffset);
     }
 
     // --- shapes ---------------------------------------------------------------------------------
@@ -318,25 +255,24 @@ struct UiPainter::Impl {
                          ImVec2(face.max.x - inset, face.min.y + face.Size().y * 0.3f), U32(Color{1, 1, 1, 0.16f}),
                          face.Size().y * 0.1f);
 
-        const float points =
-            b.fontSize > 0 ? static_cast<float>(b.fontSize) * scale : std::clamp(face.Size().y / scale * 0.42f, 20.0f, 44.0f) * scale;
-        UiRect textBox = face;
         if (b.icon) {
             const float side = face.Size().y * (b.label.empty() ? 0.84f : 0.64f);  // alone, a picture fills the button
             const float x = b.label.empty() ? face.Center().x - side * 0.5f : face.min.x + face.Size().y * 0.3f;
             const glm::vec2 iconMin(x, face.Center().y - side * 0.5f);
             dl.AddImage(reinterpret_cast<ImTextureID>(renderer.UiTexture(*b.icon)), V(iconMin),
                         V(iconMin + glm::vec2(side)), ImVec2(0, 0), ImVec2(1, 1), U32(Color{1, 1, 1, b.interactable ? 1.0f : 0.6f}));
-            textBox.min.x = iconMin.x + side;
         }
-        Color text = b.textColor;
-        if (!b.interactable) text = Mix(text, kGrey, 0.3f);
-        const UiRect padded{{textBox.min.x + 12 * scale, textBox.min.y}, {textBox.max.x - 12 * scale, textBox.max.y}};
+        ui_impl::TextJob job;
+        if (!ui_impl::TextJobOf(b, r, scale, job)) return;
+        const ui_impl::SetText set = ui_impl::Set(fonts, job);
         // A faint drop under white letters keeps them readable on light buttons.
-        if (text.r + text.g + text.b > 2.4f)
-            DrawText(dl, {padded.min + glm::vec2(0, 2 * scale), padded.max + glm::vec2(0, 2 * scale)}, StripRichText(b.label),
-                     Color{0.25f, 0.12f, 0.08f, 0.28f}, points, {0.5f, 0.5f}, true, true, 1.0f);
-        DrawText(dl, padded, b.label, text, points, {0.5f, 0.5f}, true, true, 1.0f);
+        if (job.color.r + job.color.g + job.color.b > 2.4f) {
+            ui_impl::TextJob drop = job;
+            drop.text = StripRichText(b.label);
+            drop.color = Color{0.25f, 0.12f, 0.08f, 0.28f};
+            DrawSet(dl, ui_impl::Set(fonts, drop), 1.0f, Color{0, 0, 0, 0}, glm::vec2(0.0f), glm::vec2(0, 2 * scale + sink));
+        }
+        DrawSet(dl, set, 1.0f, Color{0, 0, 0, 0}, glm::vec2(0.0f), glm::vec2(0, sink));
     }
 
     void DrawToggle(ImDrawList& dl, const Toggle& t, const UiRect& r, float scale) {
@@ -353,11 +289,8 @@ struct UiPainter::Impl {
                                    ImVec2(box.min.x + side * 0.77f, box.min.y + side * 0.32f)};
             dl.AddPolyline(pts, 3, U32(ui_colors::kWhite), 0, side * 0.12f);
         }
-        if (!t.label.empty()) {
-            const UiRect textBox{{box.max.x + 14 * scale, r.min.y}, r.max};
-            const float points = t.fontSize > 0 ? static_cast<float>(t.fontSize) * scale : side * 0.55f;
-            DrawText(dl, textBox, t.label, t.textColor, points, {0.0f, 0.5f}, false, false, 1.0f);
-        }
+        ui_impl::TextJob job;
+        if (ui_impl::TextJobOf(t, r, scale, job)) DrawSet(dl, ui_impl::Set(fonts, job), 1.0f);
     }
 
     void DrawSlider(ImDrawList& dl, const Slider& s, const UiRect& r, float scale) {
@@ -386,19 +319,17 @@ struct UiPainter::Impl {
         dl.AddRect(V(r.min), V(r.max), U32(border), rounding, 0, (f.Focused() ? 4.0f : 2.5f) * scale);
         const float pad = 20.0f * scale;
         const UiRect inner{{r.min.x + pad, r.min.y}, {r.max.x - pad, r.max.y}};
-        const float points = static_cast<float>(f.fontSize) * scale;
-        const bool empty = f.text().empty();
-        ImFont* font = fonts.Nearest(points, false);
-        const std::string& shown = empty ? f.placeholder : f.text();
-        const float textWidth = font->CalcTextSizeA(points, FLT_MAX, 0, shown.c_str()).x;
-        // A long text shows its end, where the typing happens.
-        const float shift = std::max(0.0f, textWidth - inner.Size().x + (f.Focused() ? 6 * scale : 0));
+        ui_impl::TextJob job;
+        const bool any = ui_impl::TextJobOf(f, r, scale, job);
+        // While typing, room for the caret after the last letter.
+        if (f.Focused()) job.box.max.x -= 6 * scale;
+        const ui_impl::SetText set = any ? ui_impl::Set(fonts, job) : ui_impl::SetText{};
         dl.PushClipRect(V(inner.min), V(inner.max), true);
-        const Color colour = empty ? Mix(f.textColor, ui_colors::kWhite, 0.55f) : f.textColor;
-        const float y = std::floor(r.Center().y - points * 0.5f);
-        dl.AddText(font, points, ImVec2(inner.min.x - shift, y), U32(colour), shown.c_str());
+        DrawSet(dl, set, 1.0f);
         if (f.Focused() && std::fmod(time, 1.0) < 0.6) {
-            const float x = inner.min.x - shift + (empty ? 0.0f : textWidth) + 2 * scale;
+            const float points = static_cast<float>(f.fontSize) * scale;
+            const float x = (f.text().empty() || !any ? inner.min.x : set.ink.max.x) + 2 * scale;
+            const float y = std::floor(r.Center().y - points * 0.5f);
             dl.AddRectFilled(ImVec2(x, y), ImVec2(x + 3 * scale, y + points * 1.05f), U32(ui_colors::kTeal));
         }
         dl.PopClipRect();
@@ -453,9 +384,9 @@ struct UiPainter::Impl {
         SoftShadow(dl, box, box.Size().y * 0.5f, scale, alpha);
         dl.AddRectFilled(V(box.min), V(box.max), U32(bg, alpha), box.Size().y * 0.5f);
         if (!dark) dl.AddRect(V(box.min), V(box.max), U32(ui_colors::kTeal, alpha), box.Size().y * 0.5f, 0, 3 * scale);
-        const UiRect inner{{box.min.x + 28 * scale, box.min.y}, {box.max.x - 28 * scale, box.max.y}};
-        DrawText(dl, inner, t.text, dark ? ui_colors::kWhite : ui_colors::kBrown, static_cast<float>(t.fontSize) * scale,
-                 {0.5f, 0.5f}, false, true, alpha, t.outlineColor, glm::vec2(1, -1) * scale);
+        ui_impl::TextJob job;
+        if (ui_impl::TextJobOf(t, r, scale, job))
+            DrawSet(dl, ui_impl::Set(fonts, job, alpha), alpha, t.outlineColor, glm::vec2(1, -1) * scale, glm::vec2(0, rise));
     }
 
     void DrawCover(ImDrawList& dl, const LoadingCover& c, const UiRect& r, float scale) {
@@ -470,7 +401,8 @@ struct UiPainter::Impl {
                                U32(c.accent, fade), 16);
         }
         const UiRect text{{r.min.x, centre.y + 50 * scale}, {r.max.x, centre.y + 110 * scale}};
-        DrawText(dl, text, c.message, ui_colors::kBrown, 36.0f * scale, {0.5f, 0.5f}, false, true, 1.0f);
+        ui_impl::TextJob job;
+        if (ui_impl::TextJobOf(c, r, scale, job)) DrawSet(dl, ui_impl::Set(fonts, job), 1.0f);
         if (c.progress >= 0) {
             const float w = 520 * scale, h = 18 * scale;
             const glm::vec2 min(r.Center().x - w * 0.5f, text.max.y + 20 * scale);
@@ -491,10 +423,11 @@ struct UiPainter::Impl {
             DrawButton(dl, *button, r, scale);
         else if (auto* image = dynamic_cast<const Image*>(w))
             DrawImage(dl, *image, r, scale);
-        else if (auto* label = dynamic_cast<const Label*>(w))
-            DrawText(dl, r, label->text, label->color, static_cast<float>(label->fontSize) * scale, label->alignment,
-                     label->bold, label->wrap == TextWrap::Wrap, 1.0f, label->outlineColor, label->outlineOffset * scale,
-                     label->richText);
+        else if (auto* label = dynamic_cast<const Label*>(w)) {
+            ui_impl::TextJob job;
+            if (ui_impl::TextJobOf(*label, r, scale, job))
+                DrawSet(dl, ui_impl::Set(fonts, job), 1.0f, label->outlineColor, label->outlineOffset * scale);
+        }
         else if (auto* slider = dynamic_cast<const Slider*>(w))
             DrawSlider(dl, *slider, r, scale);
         else if (auto* field = dynamic_cast<const InputField*>(w))
@@ -578,8 +511,11 @@ UiPaintStats UiPainter::Paint(Engine& engine, glm::vec2 displaySize, glm::ivec2 
         }
         const bool clipped = p.clip.min.x > 0 || p.clip.min.y > 0 || p.clip.max.x < displaySize.x ||
                              p.clip.max.y < displaySize.y;
+        if (p.alpha <= 0.0f) continue;
         if (clipped) dl.PushClipRect(V(p.clip.min), V(p.clip.max), true);
+        const int firstVertex = dl.VtxBuffer.Size;
         d.PaintWidget(dl, p);
+        if (p.alpha < 1.0f) FadeVertices(dl, firstVertex, p.alpha);
         if (clipped) dl.PopClipRect();
     }
     ImGui::Render();
