@@ -37,6 +37,7 @@
 #include "content/OnlineRoomSim.h"
 #include "content/online/StageDump.h"
 #include "online/OnlineService.h"
+#include "content/OnlineSim.h"
 #include "play/AssetContainer_Play.h"
 #include "storage/SaveKey.h"
 
@@ -238,6 +239,7 @@ json Sim::Dump(const std::string& label) {
                                  {"volume", src->volume}, {"playing", src->IsPlaying()}, {"time", src->Time()}});
     d["music"] = music;
     d["mission"] = host_ ? MissionDump(host_->engine()) : json(nullptr);
+    d["work"] = host_ ? WorkDump(host_->engine()) : json(nullptr);
     json log = json::array();
     for (auto& e : EventLog::Drain()) {
         json entry = {{"t", e.t}, {"kind", e.kind}, {"name", e.name}};
@@ -503,6 +505,14 @@ bool Sim::RunOneStep(const json& step, std::ostream& out, std::ostream& errors) 
         const std::string why = MissionAutopilot(host_->engine(), static_cast<int>(arg.get<double>() / GameHost::kFixedStep + 0.5),
                                                  [this] { host_->Step(); });
         if (!why.empty()) return errors << "autopilot: " << why << "\n", false;
+    } else if (verb == "walkto") {
+        if (!arg.is_array() || arg.size() != 2 || !arg[0].is_string() || !arg[1].is_number() || arg[1].get<double>() < 0)
+            return errors << "walkto takes [\"objectNameOrTag\", seconds]\n", false;
+        if (!needHost()) return false;
+        const std::string why = OnlineWalkTo(host_->engine(), arg[0].get<std::string>(),
+                                             static_cast<int>(arg[1].get<double>() / GameHost::kFixedStep + 0.5),
+                                             [this] { host_->Step(); });
+        if (!why.empty()) return errors << "walkto: " << why << "\n", false;
     } else if (verb == "place") {
         if (!needHost()) return false;
         if (std::string why = PlaceOnStage(host_->engine(), arg); !why.empty()) return errors << "place: " << why << "\n", false;

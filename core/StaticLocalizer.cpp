@@ -20,13 +20,29 @@ StaticLocalizer& StaticLocalizer::AddTo(platform::Label& label, Text jp, Text es
     return l;
 }
 
+StaticLocalizer& StaticLocalizer::AddTo(platform::Button& button, Text jp, Text es, Text ru) {
+    platform::Engine::BuildScope build(button.engine());
+    auto& l = button.gameObject().AddComponent<StaticLocalizer>();
+    l.japaneseText = std::move(jp.text);
+    l.japaneseFontSize = jp.fontSize;
+    l.esTxt = std::move(es.text);
+    l.esFontSize = es.fontSize;
+    l.ruTxt = std::move(ru.text);
+    l.ruFontSize = ru.fontSize;
+    l.button = &button;
+    return l;
+}
+
 void StaticLocalizer::Awake() {
-    if (!txt) txt = GetComponent<platform::Label>();
-    if (!txt) return;
-    const std::string english = txt->text;
-    auto apply = [this](const std::string& text, int fontSize) {
-        txt->text = text;
-        if (fontSize != 0) txt->fontSize = fontSize;
+    if (!txt && !button) txt = GetComponent<platform::Label>();
+    if (!txt && !button) button = GetComponent<platform::Button>();
+    if (!txt && !button) return;
+    std::string& shown = txt ? txt->text : button->label;
+    int& size = txt ? txt->fontSize : button->fontSize;
+    const std::string english = shown;
+    auto apply = [&](const std::string& text, int fontSize) {
+        shown = text;
+        if (fontSize != 0) size = fontSize;
     };
     switch (LocalizeGeneral::GetLang()) {
         case LocalizeGeneral::Russian:
@@ -42,7 +58,7 @@ void StaticLocalizer::Awake() {
             break;
     }
     // An untranslated label keeps its English text (a changed font size stays).
-    if (txt->text.empty()) txt->text = english;
+    if (shown.empty()) shown = english;
 }
 
 }  // namespace purr

@@ -9,6 +9,7 @@
 namespace purr {
 
 namespace platform {
+class Button;
 class Label;
 }
 
@@ -21,6 +22,8 @@ class StaticLocalizer : public platform::Component {
     std::string ruTxt;
     int ruFontSize = 0;
     platform::Label* txt = nullptr;  // the label it drives; left empty, the label on its own object
+    // Our buttons carry their words themselves: such a button is driven in the same way.
+    platform::Button* button = nullptr;
 
     struct Text {
         std::string text;
@@ -28,6 +31,7 @@ class StaticLocalizer : public platform::Component {
     };
     // Adds a localizer for `label` on the label's object (for screen builders).
     static StaticLocalizer& AddTo(platform::Label& label, Text jp, Text es, Text ru);
+    static StaticLocalizer& AddTo(platform::Button& button, Text jp, Text es, Text ru);
 
   protected:
     void Awake() override;

@@ -19,6 +19,8 @@ class MainCamParent_TP;
 class RPCSender;
 class SE_Online;
 class UIinOnline;
+class WorkBtn;
+class WorkManager;
 
 class AssetContainer_Online : public platform::Component {
 public:
@@ -31,6 +33,8 @@ public:
     SE_Online* se_Online = nullptr;
     RPCSender* rpcSender = nullptr;
     DiceStep* diceStep = nullptr;  // when the stage has one
+    WorkManager* workManager = nullptr;
+    WorkBtn* workBtn = nullptr;
     const platform::Prefab* actionEffect = nullptr;  // the burst of a transformation
     const platform::Prefab* bowl = nullptr;          // what the food transformation turns into
     ChatManager* chatManager = nullptr;

@@ -15,6 +15,10 @@
 #include "online/StageGimmicks.h"
 #include "platform/physics/BoxCollider.h"
 #include "pet/PropellerHat.h"
+#include "economy/WorkBtn.h"
+#include "economy/WorkChara.h"
+#include "economy/WorkHolder.h"
+#include "platform/physics/Physics.h"
 #include "storage/SaveMethod.h"
 #include "storage/SaveMethodCat.h"
 #include "online/RPCSender.h"
@@ -213,8 +217,12 @@ void CatSetter_Online::SetWingFly(bool on) {
 void CatSetter_Online::PreEmitActionParticle(const glm::vec3& position) { Send("EmitActionParticle_Pos", {position}); }
 
 void CatSetter_Online::PreShowEmoji(int id) {
-    OnlineAvatarParts::BootWorkCharaEmoji(*this, id);
+    BootWorkCharaEmoji(id);
     Send("ShowEmoji_Others", {id}, NetRpcTarget::Others);
+}
+
+void CatSetter_Online::BootWorkCharaEmoji(int id) {
+    if (auto* chara = TransMethod::SearchWorkChara<WorkChara, Physics>(transform().Position())) chara->PrePreShowEmoji(id);
 }
 
 // --- every copy ---
@@ -372,15 +380,18 @@ void CatCtrl_Online::Warp(const glm::vec3& position) {
 void CatCollisionOnline::Start() {
     if (!catSetter_Online) catSetter_Online = GetComponent<CatSetter_Online>();
     if (!catCtrl_Online) catCtrl_Online = GetComponent<CatCtrl_Online>();
+    if (!workBtn && catSetter_Online && catSetter_Online->container) workBtn = catSetter_Online->container->workBtn;
+}
+
+void CatCollisionOnline::OnTriggerExit(Collider& other) { Leave(other.gameObject()); }
+
+void CatCollisionOnline::Leave(GameObject& other) {
+    if (other.CompareTag("WorkHolder") && workBtn) workBtn->Hide();
+    if (other.CompareTag("ActAura") && catSetter_Online && catSetter_Online->container && catSetter_Online->container->actBtn)
+        catSetter_Online->container->actBtn->Hide();
 }
 
 void CatCollisionOnline::OnTriggerEnter(Collider& other) { Touch(other.gameObject()); }
-
-void CatCollisionOnline::OnTriggerExit(Collider& other) {
-    GameObject& o = other.gameObject();
-    if (o.CompareTag("ActAura") && catSetter_Online && catSetter_Online->container && catSetter_Online->container->actBtn)
-        catSetter_Online->container->actBtn->Hide();
-}
 
 void CatCollisionOnline::OnControllerColliderHit(ControllerHit& hit) {
     // Running into a ball kicks it; the ball's root carries the tag and its kick.
@@ -401,6 +412,8 @@ void CatCollisionOnline::Touch(GameObject& other) {
         if (setter->flying || !catCtrl_Online) return;
         catCtrl_Online->Jump_Trampoline();
         se(catCtrl_Online->trampolineCount == 3 ? "Boyoyon" : "Boyon");
+    } else if (other.CompareTag("WorkHolder")) {
+        if (auto* holder = other.GetComponent<WorkHolder>(); holder && workBtn && !setter->flying) workBtn->Show(*holder);
     } else if (other.CompareTag("ActAura")) {
         if (auto* aura = other.GetComponent<ActAura_Online>(); aura && setter->container && setter->container->actBtn)
             setter->container->actBtn->Show(*aura);

@@ -19,6 +19,7 @@ class CatBody;
 class CatAnim;
 class MotionOnline;
 class UIinCatOnline;
+class WorkBtn;
 
 class CatSetter_Online : public platform::Component, public NetRpcReceiver {
 public:
@@ -54,6 +55,8 @@ public:
     void SetWingFly(bool on);
     void PreEmitActionParticle(const glm::vec3& position);
     void PreShowEmoji(int id);
+    // A visitor next to this avatar answers its emoji.
+    void BootWorkCharaEmoji(int id);
 
     // Receivers, on every copy.
     void Paint(int type);
@@ -96,7 +99,9 @@ class CatCollisionOnline : public platform::Component {
 public:
     CatSetter_Online* catSetter_Online = nullptr;
     CatCtrl_Online* catCtrl_Online = nullptr;
+    WorkBtn* workBtn = nullptr;
     void Touch(platform::GameObject& other);
+    void Leave(platform::GameObject& other);
 
 protected:
     void Start() override;

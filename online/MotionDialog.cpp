@@ -5,6 +5,7 @@
 #include "core/ActionData.h"
 #include "core/LocalizeGeneral.h"
 #include "core/TransMethod.h"
+#include "economy/WorkBtn.h"
 #include "online/ActBtn_Online.h"
 #include "online/AssetContainer_Online.h"
 #include "online/BtnWait.h"
@@ -186,7 +187,7 @@ void MotionDialog::OnItemClicked(int entry) {
 
 void MotionDialog::Teleport() {
     if (container && container->actBtn) container->actBtn->Hide();
-    if (hideWorkBtn) hideWorkBtn();
+    if (container && container->workBtn) container->workBtn->Hide();
     if (container && container->se_Online) container->se_Online->Play("Teleport");
     if (!catSetter_Online) return;
     catSetter_Online->PreEmitActionParticle(catSetter_Online->transform().Position());

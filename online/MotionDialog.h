@@ -43,8 +43,6 @@ public:
     NekopterOnline* nekopterOnline = nullptr;
     // Where a teleport lands (the stage's teleport points, never the last one twice).
     std::function<std::optional<glm::vec3>()> teleportOnline;
-    // Hides the work button before a teleport; the work system sets it.
-    std::function<void()> hideWorkBtn;
     std::vector<platform::GameObject*> nekopterUIs;
     platform::GameObject* motionBtn = nullptr;
     platform::GameObject* jumpBtn = nullptr;

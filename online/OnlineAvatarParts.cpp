@@ -1,6 +1,5 @@
 #include "online/OnlineAvatarParts.h"
 
-#include "core/ProcessState.h"
 #include "core/TransMethod.h"
 #include "online/AssetContainer_Online.h"
 #include "online/CatSetter_Online.h"
@@ -22,13 +21,6 @@
 namespace purr {
 
 using namespace platform;
-
-namespace {
-const bool g_registered = [] {
-    RegisterProcessStateReset([] { OnlineAvatarParts::workCharaEmoji = nullptr; });
-    return true;
-}();
-}  // namespace
 
 void OnlineAvatarParts::SetUp(CatSetter_Online& a, bool mine) {
     Engine& e = a.engine();
@@ -104,11 +96,7 @@ void OnlineAvatarParts::ShowEmoji_Others(CatSetter_Online& a, int sender, int id
     if (p && TransMethod::IsMuted(p->userId)) return;
     if (!a.uiInCat) return;
     if (EmojiBG* balloon = id > 5 ? a.uiInCat->emojiIcon : a.uiInCat->emojiWord) balloon->Show(id);
-    BootWorkCharaEmoji(a, id);
-}
-
-void OnlineAvatarParts::BootWorkCharaEmoji(CatSetter_Online& a, int id) {
-    if (workCharaEmoji) workCharaEmoji(a.engine(), a.transform().Position(), id);
+    a.BootWorkCharaEmoji(id);
 }
 
 }  // namespace purr

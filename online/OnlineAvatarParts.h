@@ -3,10 +3,6 @@
 // room's screen learns of the player (the list, the join line).
 #pragma once
 
-#include <functional>
-
-#include <glm/glm.hpp>
-
 #include "platform/scene/Engine.h"
 
 namespace purr {
@@ -14,13 +10,9 @@ namespace purr {
 class CatSetter_Online;
 
 struct OnlineAvatarParts {
-    // A work character near the pet answers its emoji; the work system sets this.
-    inline static std::function<void(platform::Engine&, const glm::vec3&, int id)> workCharaEmoji;
-
     static void SetUp(CatSetter_Online& avatar, bool mine);
     // An emoji from another player over this copy (unless the sender is muted here).
     static void ShowEmoji_Others(CatSetter_Online& avatar, int sender, int id);
-    static void BootWorkCharaEmoji(CatSetter_Online& avatar, int id);
 };
 
 }  // namespace purr

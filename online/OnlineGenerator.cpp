@@ -4,6 +4,7 @@
 #include "core/TransitToPlay.h"
 #include "core/TransMethod.h"
 #include "online/AssetContainer_Online.h"
+#include "economy/WorkGenerator.h"
 #include "online/CatSetter_Online.h"
 #include "online/ChatManager.h"
 #include "online/PlayerListDialog.h"
@@ -46,6 +47,7 @@ void OnlineGenerator::HasConnected() {
         chatManager->SetOthersName();
     }
     if (stageGenerator_Online) stageGenerator_Online->Begin();
+    if (workGenerator) workGenerator->Generate();
     if (teleportOnline) teleportOnline->SetTeleposes();
     CustomPropMethods::SetPlayerProps();
 }

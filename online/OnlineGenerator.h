@@ -14,6 +14,7 @@ class UIinOnline;
 class CatGenerator_Online;
 class AssetContainer_Online;
 class ChatManager;
+class WorkGenerator;
 class StageGenerator_Online;
 class TeleportOnline;
 
@@ -31,6 +32,7 @@ public:
     CatGenerator_Online* catGenerator_Online = nullptr;
     AssetContainer_Online* container = nullptr;
     ChatManager* chatManager = nullptr;
+    WorkGenerator* workGenerator = nullptr;
     StageGenerator_Online* stageGenerator_Online = nullptr;
     TeleportOnline* teleportOnline = nullptr;
 

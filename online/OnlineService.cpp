@@ -44,6 +44,11 @@ struct Hub : platform::NetListener {
     void OnSync(int v, const glm::vec3& p, const glm::quat& r, const platform::NetTable& t) override {
         Each([&](auto& l) { l.OnSync(v, p, r, t); });
     }
+    // A dropped link in the room: the client gets the seat back by itself; scenes may show it.
+    void OnReconnecting(platform::NetCause c) override { Each([&](auto& l) { l.OnReconnecting(c); }); }
+    void OnReconnected() override { Each([](auto& l) { l.OnReconnected(); }); }
+    void OnPlayerAway(const platform::NetPlayer& p) override { Each([&](auto& l) { l.OnPlayerAway(p); }); }
+    void OnPlayerBack(const platform::NetPlayer& p) override { Each([&](auto& l) { l.OnPlayerBack(p); }); }
 };
 
 Hub g_hub;
@@ -82,6 +87,7 @@ platform::NetClient& OnlineService::Client() {
     if (!g_client) {
         platform::NetSettings s;
         s.regions = Regions();
+        s.reconnectMs = 60000;  // a link lost in the room gets its seat back within a minute
         g_client = std::make_unique<platform::NetClient>(s);
         g_client->SetListener(&g_hub);
     }

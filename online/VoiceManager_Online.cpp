@@ -1,9 +1,11 @@
 #include "online/VoiceManager_Online.h"
 
-#include "core/ProcessState.h"
 #include "core/ResData.h"
 #include "core/TransMethod.h"
+#include "economy/WorkChara.h"
 #include "online/OnlineService.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "pet/CatBody.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/resources/Resources.h"
@@ -12,13 +14,6 @@
 namespace purr {
 
 using namespace platform;
-
-namespace {
-const bool g_registered = [] {
-    RegisterProcessStateReset([] { VoiceManager_Online::barkBack = nullptr; });
-    return true;
-}();
-}  // namespace
 
 void VoiceManager_Online::Start() {
     AudioSource& s = Aud();
@@ -51,7 +46,7 @@ void VoiceManager_Online::PreMeow(int sender, bool wait) {
 void VoiceManager_Online::Meow() {
     if (!data.clip.empty()) ExeVoice(data.vol - DECREMENT, Resources::Load<AudioClip>(data.clip));
     if (engine().Rand().Range(0, 3) == 0) return;  // three times in four someone near may answer
-    if (barkBack) barkBack(engine(), transform().Position());
+    if (auto* chara = TransMethod::SearchWorkChara<WorkChara, Physics>(transform().Position())) chara->PreBark();
 }
 
 void VoiceManager_Online::PrePurr(int sender) {

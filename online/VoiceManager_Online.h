@@ -20,8 +20,6 @@ public:
     ItemData_Voice data;
     ItemData_Voice data_purr;
     bool isDog = false;
-    // A work character near the pet answers a meow; the work system sets this.
-    inline static std::function<void(platform::Engine&, const glm::vec3&)> barkBack;
 
     void SetMeowData(int voiceId);
     void PreMeow(int sender, bool wait);

@@ -43,7 +43,64 @@ bool IsObstacle(const platform::WidgetPlacement& p, const platform::Transform& p
     return Area(p.rect.Intersect(p.clip)) < screen.x * screen.y * 0.08f;
 }
 
+bool Inside(const UiRect& r, const UiRect& bounds) {
+    return r.min.x >= bounds.min.x && r.min.y >= bounds.min.y && r.max.x <= bounds.max.x && r.max.y <= bounds.max.y;
+}
+
+// The smallest move of `rect` (up, down, aside, or two such steps) that leaves it inside `bounds`
+// and clear of every obstacle, up to `reach` screen points; `free` tells whether one was found.
+glm::vec2 FreeShift(const UiRect& rect, const std::vector<UiRect>& obstacles, const UiRect& bounds, float reach,
+                    bool& free) {
+    const auto clear = [&](const UiRect& r) {
+        return Inside(r, bounds) &&
+               std::none_of(obstacles.begin(), obstacles.end(), [&](const UiRect& o) { return Overlaps(r, o); });
+    };
+    free = clear(rect);
+    if (free) return glm::vec2(0.0f);
+    std::vector<glm::vec2> tries;
+    const auto around = [&](glm::vec2 from) {
+        const UiRect r = Moved(rect, from);
+        for (const UiRect& o : obstacles) {
+            if (!Overlaps(r, o)) continue;
+            // A hair beyond the edge, so rounding in the layout does not make them touch again.
+            constexpr float kGap = 2.0f;
+            tries.push_back(from + glm::vec2(0.0f, o.min.y - r.max.y - kGap));
+            tries.push_back(from + glm::vec2(0.0f, o.max.y - r.min.y + kGap));
+            tries.push_back(from + glm::vec2(o.min.x - r.max.x - kGap, 0.0f));
+            tries.push_back(from + glm::vec2(o.max.x - r.min.x + kGap, 0.0f));
+        }
+        // Back inside the bounds where a step took it out.
+        glm::vec2 in(0.0f);
+        if (r.min.x < bounds.min.x) in.x = bounds.min.x - r.min.x;
+        if (r.max.x > bounds.max.x) in.x = bounds.max.x - r.max.x;
+        if (r.min.y < bounds.min.y) in.y = bounds.min.y - r.min.y;
+        if (r.max.y > bounds.max.y) in.y = bounds.max.y - r.max.y;
+        if (in != glm::vec2(0.0f)) tries.push_back(from + in);
+    };
+    around(glm::vec2(0.0f));
+    const size_t first = tries.size();
+    for (size_t t = 0; t < first; ++t) around(tries[t]);  // for a rect between two buttons
+    std::stable_sort(tries.begin(), tries.end(), [](glm::vec2 a, glm::vec2 b) { return glm::length(a) < glm::length(b); });
+    for (glm::vec2 t : tries) {
+        if (glm::length(t) > reach) break;
+        if (clear(Moved(rect, t))) {
+            free = true;
+            return t;
+        }
+    }
+    return glm::vec2(0.0f);
+}
+
 }  // namespace
+
+void PlateArranger::AddHint(platform::GameObject& hint) {
+    auto* w = hint.GetComponent<platform::Widget>();
+    hints_.push_back({&hint, w ? w->rect.offset : glm::vec2(0.0f)});
+}
+
+void PlateArranger::AddFixedHint(platform::GameObject& hint) {
+    fixedHints_.emplace_back(&hint);
+}
 
 void PlateArranger::LateUpdate() {
     Arrange(engine().Time().deltaTime);
@@ -89,53 +146,23 @@ void PlateArranger::Arrange(float dt) {
     if (!inOrder)
         for (auto it = placed_.rbegin(); it != placed_.rend(); ++it) it->plate->transform().SetAsLastSibling();
 
-    std::vector<UiRect> obstacles;
-    for (const platform::WidgetPlacement& w : platform::UiSystem::Of(e).Layout())
+    std::vector<UiRect> obstacles, fixedHints;
+    for (const platform::WidgetPlacement& w : platform::UiSystem::Of(e).Layout()) {
         if (IsObstacle(w, transform(), screen)) obstacles.push_back(w.rect.Intersect(w.clip));
+        if (w.visible && std::any_of(fixedHints_.begin(), fixedHints_.end(), [&](const auto& h) {
+                return h.Get() == &w.widget->gameObject();
+            }))
+            fixedHints.push_back(w.rect);
+    }
+    std::vector<UiRect> plateObstacles = obstacles;
+    plateObstacles.insert(plateObstacles.end(), fixedHints.begin(), fixedHints.end());
     const UiRect onScreen{{0.0f, 0.0f}, screen};
-    const auto clear = [&](const UiRect& r) {
-        if (r.min.x < onScreen.min.x || r.min.y < onScreen.min.y || r.max.x > onScreen.max.x || r.max.y > onScreen.max.y)
-            return false;
-        return std::none_of(obstacles.begin(), obstacles.end(), [&](const UiRect& o) { return Overlaps(r, o); });
-    };
 
-    for (size_t i = 0; i < placed_.size(); ++i) {
-        Placed& p = placed_[i];
+    for (Placed& p : placed_) {
         if (!p.shown) continue;
         // Off the buttons: the smallest move up, down or aside that clears them all.
-        glm::vec2 shift(0.0f);
-        bool free = clear(p.rect);
-        if (!free) {
-            std::vector<glm::vec2> tries;
-            for (const UiRect& o : obstacles) {
-                if (!Overlaps(p.rect, o)) continue;
-                tries.push_back({0.0f, o.min.y - p.rect.max.y});
-                tries.push_back({0.0f, o.max.y - p.rect.min.y});
-                tries.push_back({o.min.x - p.rect.max.x, 0.0f});
-                tries.push_back({o.max.x - p.rect.min.x, 0.0f});
-            }
-            // A second step, for a plate between two buttons.
-            const size_t first = tries.size();
-            for (size_t t = 0; t < first; ++t) {
-                const UiRect r = Moved(p.rect, tries[t]);
-                for (const UiRect& o : obstacles) {
-                    if (!Overlaps(r, o)) continue;
-                    tries.push_back(tries[t] + glm::vec2(0.0f, o.min.y - r.max.y));
-                    tries.push_back(tries[t] + glm::vec2(o.min.x - r.max.x, 0.0f));
-                    tries.push_back(tries[t] + glm::vec2(o.max.x - r.min.x, 0.0f));
-                }
-            }
-            std::stable_sort(tries.begin(), tries.end(),
-                             [](glm::vec2 a, glm::vec2 b) { return glm::length(a) < glm::length(b); });
-            for (glm::vec2 t : tries) {
-                if (glm::length(t) > maxShift * k) break;
-                if (clear(Moved(p.rect, t))) {
-                    shift = t;
-                    free = true;
-                    break;
-                }
-            }
-        }
+        bool free = false;
+        const glm::vec2 shift = FreeShift(p.rect, plateObstacles, onScreen, maxShift * k, free);
         p.rect = Moved(p.rect, shift);
         if (auto* back = p.plate->GetComponent<platform::Widget>()) back->rect.offset = shift / k;
         p.targetAlpha = free ? 1.0f : 0.0f;
@@ -154,6 +181,7 @@ void PlateArranger::Arrange(float dt) {
             }
         }
     }
+    PlaceHints(obstacles, screen, k);
     for (Placed& p : placed_) {
         auto* fade = p.plate->GetComponent<platform::WidgetFade>();
         if (!fade) fade = &p.plate->AddComponent<platform::WidgetFade>();
@@ -162,6 +190,42 @@ void PlateArranger::Arrange(float dt) {
             fade->alpha = std::min(p.targetAlpha, fade->alpha + step);
         else
             fade->alpha = std::max(p.targetAlpha, fade->alpha - step);
+    }
+}
+
+void PlateArranger::PlaceHints(const std::vector<UiRect>& obstacles, glm::vec2 screen, float k) {
+    constexpr float kMargin = 8.0f;
+    std::erase_if(hints_, [](const Hint& h) { return !h.object; });
+    for (Hint& h : hints_) {
+        platform::GameObject& hint = *h.object.Get();
+        auto* anchor = hint.GetComponent<platform::WorldAnchor>();
+        auto* w = hint.GetComponent<platform::Widget>();
+        if (!anchor || !w) continue;
+        w->rect.offset = h.wanted;
+        glm::vec2 at;
+        if (!hint.ActiveInHierarchy() || !anchor->ScreenPoint(screen, at)) continue;
+        const glm::vec2 size = w->rect.size * k;
+        UiRect r;
+        r.min = at + h.wanted * k - w->rect.pivot * size;
+        r.max = r.min + size;
+        // Inside the screen, and above the controls along the bottom under it.
+        UiRect bounds{{kMargin, kMargin}, screen - glm::vec2(kMargin)};
+        const float left = std::clamp(r.min.x, bounds.min.x, bounds.max.x - size.x);
+        for (const UiRect& o : obstacles)
+            if (o.Center().y > screen.y * 0.7f && o.max.x > left && o.min.x < left + size.x)
+                bounds.max.y = std::min(bounds.max.y, o.min.y - kMargin);
+        glm::vec2 shift(0.0f);
+        shift.x = left - r.min.x;
+        shift.y = std::clamp(r.min.y, bounds.min.y, std::max(bounds.min.y, bounds.max.y - size.y)) - r.min.y;
+        r = Moved(r, shift);
+        // Off the buttons and the plates that show.
+        std::vector<UiRect> blockers = obstacles;
+        for (const Placed& p : placed_)
+            if (p.shown && p.targetAlpha > 0.0f) blockers.push_back(p.rect);
+        bool free = false;
+        const glm::vec2 more = FreeShift(r, blockers, bounds, 400.0f * k, free);
+        if (free) shift += more;
+        w->rect.offset = h.wanted + shift / k;
     }
 }
 

@@ -2,6 +2,8 @@
 // pet's distance from the camera, the nearer plate draws over the farther, a plate that would
 // cover another fades so the one under it still reads, and no plate sits over a button or a
 // stick of the screen (it moves up or aside a little, else it fades away while it would).
+// Hints pinned over a pet ("Stroke me!") are kept inside the screen, above the bottom row of
+// controls and off the plates; the plates keep off hints fixed on the screen (the finger).
 // Lives on the object that holds every plate; the plates are its children.
 #pragma once
 
@@ -10,6 +12,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/WeakRef.h"
 #include "platform/ui/UiLayout.h"
 
 namespace purr {
@@ -33,6 +37,10 @@ class PlateArranger : public platform::Component {
         bool shown = false;
     };
     const std::vector<Placed>& LastArrangement() const { return placed_; }
+    // A hint on a WorldAnchor, placed by this from now on (its own offset is where it wants to be).
+    void AddHint(platform::GameObject& hint);
+    // A hint that stays where the screen puts it; plates keep off it while it shows.
+    void AddFixedHint(platform::GameObject& hint);
     // Arranges at once, alphas set to where they are heading (for a frame drawn right now).
     void Arrange(float dt);
 
@@ -40,7 +48,15 @@ class PlateArranger : public platform::Component {
     void LateUpdate() override;
 
   private:
+    struct Hint {
+        platform::WeakRef<platform::GameObject> object;
+        glm::vec2 wanted{0.0f};  // its own offset
+    };
+    void PlaceHints(const std::vector<platform::UiRect>& obstacles, glm::vec2 screen, float k);
+
     std::vector<Placed> placed_;
+    std::vector<Hint> hints_;
+    std::vector<platform::WeakRef<platform::GameObject>> fixedHints_;
 };
 
 }  // namespace purr

@@ -8,13 +8,15 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config ccache git
   # engine libraries
   libsqlite3-dev libicu-dev nlohmann-json3-dev libglm-dev libsdl2-dev libimgui-dev libstb-dev libgl-dev
-  libbullet-dev librecast-dev libenet-dev
+  libbullet-dev librecast-dev libenet-dev libhiredis-dev
   # fonts the UI draws with
   fonts-dejavu-core fonts-ipafont-gothic
   # emoji in pet names: the colour font, read through FreeType
   fonts-noto-color-emoji libfreetype-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3 libmsgpack-dev
+  # the room nodes' shared lobby
+  redis-server
   # headless window for screenshots; mesa's software GL and EGL draw the shots without any display
   xvfb xauth libgl1-mesa-dri libegl-mesa0
 )

@@ -9,12 +9,20 @@
 // The service is the authority on who is who: it stamps the sender of every call, takes property
 // writes only from the player they belong to (the room's only from the master client), replicates
 // an object only from its owner, and drops oversized, malformed and flooding packets, counting them.
+//
+// A client that drops without saying goodbye keeps its seat, actor number and properties for a
+// while (its objects stay, the others are told it is away); when it says hello again with the
+// seat's token it is back where it was. Several nodes can share one lobby (server/Lobby.h): a
+// client is then matched across all of them and handed to the node that holds its room.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "server/Lobby.h"
 
 namespace purr::server {
 
@@ -29,6 +37,8 @@ struct RoomServerSettings {
     int peerTimeoutMs = 10000;
     double messagesPerSecond = 60;  // per client, with bursts of twice as many; 0: no limit
     std::filesystem::path usersFile;  // where bound user ids are remembered; empty: memory only
+    int seatHoldMs = 60000;           // how long a dropped client's seat waits for it
+    std::optional<LobbySettings> lobby;  // none: a node on its own, matching only its rooms
     bool log = true;
 };
 
@@ -41,6 +51,12 @@ struct RoomServerStats {
     std::uint64_t refusedForged = 0;     // writes and replication for someone else
     std::uint64_t refusedLimit = 0;      // spawns or table keys beyond a player's share
     std::uint64_t messages = 0;          // packets handled
+    std::uint64_t handOffs = 0;          // clients sent to another node
+    std::uint64_t ticketsTaken = 0;      // clients that arrived with a valid ticket
+    std::uint64_t ticketsRefused = 0;    // tickets unknown, stale, or for someone else
+    std::uint64_t seatsHeld = 0;         // drops whose seat was kept
+    std::uint64_t seatsResumed = 0;      // clients back in their held seat
+    std::uint64_t seatsExpired = 0;      // held seats given up
 };
 
 class RoomServer {
@@ -63,6 +79,9 @@ public:
     const RoomServerStats& Stats() const;
     int RoomCount() const;
     int UserCount() const;
+    // This node in the lobby; empty without one.
+    std::string LobbyInstance() const;
+    bool LobbyUp() const;
 
 private:
     struct Impl;

@@ -9,7 +9,10 @@
 // that is how we look at the window under xvfb-run.
 #include <SDL.h>
 
+#include <langinfo.h>
+
 #include <algorithm>
+#include <clocale>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -114,6 +117,10 @@ void OpenWindow(void* data) {
         w.error = kNoDisplay;
         return;
     }
+    // X hands typed text over through an input method only in a UTF-8 locale; in a bare "C" one an
+    // emoji typed into a name would be lost. Only the character type changes, nothing of formats.
+    const char* ctype = std::setlocale(LC_CTYPE, "");
+    if (!ctype || std::string(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the first click on an unfocused window still presses
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER) != 0) {
         w.error = std::string(kNoDisplay) + " (" + SDL_GetError() + ")";

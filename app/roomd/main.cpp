@@ -1,7 +1,12 @@
 // purrloft-roomd — the room service for one region.
 //
 //   purrloft-roomd [--bind HOST] [--port N] [--region TOKEN] [--max-users N] [--users FILE]
-//                  [--app ID] [--version V] [--quiet]
+//                  [--app ID] [--version V] [--peer-timeout-ms N] [--seat-hold-s N]
+//                  [--lobby HOST:PORT] [--public HOST:PORT] [--quiet]
+//
+// With --lobby, the node joins the region's shared lobby in Redis (on this machine only; its
+// password, if it has one, comes from $PURR_REDIS_PASSWORD). --public is where clients reach this
+// node when it is not the bind address. Without --lobby the node serves on its own.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +23,8 @@ void OnSignal(int) { g_stop = 1; }
 int Usage() {
     std::fputs(
         "usage: purrloft-roomd [--bind HOST] [--port N] [--region TOKEN] [--max-users N] [--users FILE]\n"
-        "                      [--app ID] [--version V] [--quiet]\n",
+        "                      [--app ID] [--version V] [--peer-timeout-ms N] [--seat-hold-s N]\n"
+        "                      [--lobby HOST:PORT] [--public HOST:PORT] [--quiet]\n",
         stderr);
     return 2;
 }
@@ -35,6 +41,7 @@ bool ToInt(const char* s, int lo, int hi, int& out) {
 
 int main(int argc, char** argv) {
     purr::server::RoomServerSettings s;
+    std::string publicAddress;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -59,10 +66,32 @@ int main(int argc, char** argv) {
             s.appId = argv[++i];
         } else if (a == "--version") {
             s.version = argv[++i];
+        } else if (a == "--peer-timeout-ms") {
+            if (!ToInt(argv[++i], 200, 600000, n)) return Usage();
+            s.peerTimeoutMs = n;
+        } else if (a == "--seat-hold-s") {
+            if (!ToInt(argv[++i], 0, 3600, n)) return Usage();
+            s.seatHoldMs = n * 1000;
+        } else if (a == "--lobby") {
+            const std::string hp = argv[++i];
+            const auto colon = hp.rfind(':');
+            if (colon == std::string::npos || !ToInt(hp.c_str() + colon + 1, 1, 65535, n)) return Usage();
+            purr::server::LobbySettings l = s.lobby.value_or(purr::server::LobbySettings{});
+            l.host = hp.substr(0, colon);
+            l.port = n;
+            // The lobby holds every seat of the region and has no business outside this machine.
+            if (l.host != "127.0.0.1" && l.host != "localhost" && l.host != "::1") {
+                std::fprintf(stderr, "purrloft-roomd: the lobby must be on this machine (127.0.0.1)\n");
+                return 2;
+            }
+            s.lobby = l;
+        } else if (a == "--public") {
+            publicAddress = argv[++i];
         } else {
             return Usage();
         }
     }
+    if (s.lobby && !publicAddress.empty()) s.lobby->address = publicAddress;
     purr::server::RoomServer server(s);
     std::string why;
     if (!server.Start(&why)) {

@@ -235,6 +235,15 @@ public:
         return p;
     }
 
+    // Sitting up tall and still, front paws hanging: a visiting dog being patted on the back.
+    Pose SitHigh() const {
+        Pose p = SitUp(begAngle_);
+        Leg(p, "FL", -24, 8, begAngle_, -6);
+        Leg(p, "FR", -24, 8, begAngle_, -6);
+        Head(p, -14, begAngle_, 0, 0, 0.5f);
+        return p;
+    }
+
     Pose Beg(float phase) const {
         Pose p = SitUp(begAngle_);
         const float w = S(phase);
@@ -778,6 +787,7 @@ AnimatorControllerRef MakePetController(const Rig& rig) {
         {CatAnim::STAND_TPS, nullptr, nullptr, 0.15f},
         {CatAnim::JUMP_TPS, Airborne(ps, CatAnim::JUMP_TPS), nullptr, 0.08f},
         {CatAnim::SIT_DIRECT, Sit(ps, CatAnim::SIT_DIRECT), nullptr, 0.0f},
+        {"SitHigh", MakeClip("SitHigh", 3.0f, true, Cycle(8, [&](float t) { return Breathe(ps.SitHigh(), t); })), nullptr, 0.4f},
     };
     for (const Motion& m : motions) {
         std::vector<std::string> tags;

@@ -24,6 +24,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/ScrollList.h"
 #include "sound/SE_LocationEdit.h"
+#include "services/BannerClearance.h"
 
 namespace purr::scenes {
 
@@ -126,7 +127,7 @@ void BuildLocationEdit(Engine& e) {
     ui.cateBtnHolder = &Node(e, canvas, "cateBtnHolder");
     GameObject& titlePill = Node(e, *ui.cateBtnHolder, "titlePill");
     auto& pill = titlePill.AddComponent<Panel>();
-    pill.rect = RectLayout::At({0.5f, 0.0f}, {520, 76}, {0, 20});
+    pill.rect = RectLayout::At({0.5f, 0.0f}, {520, 76}, {-40, 20});  // left of the advert banner's corner
     pill.cornerRadius = 38;
     Text(e, titlePill, "titleTxt",
          TransMethod::IsInYard() ? L::DynamicLocalize("Furnish the yard", "庭のもようがえ", "Decora el jardín", "Обустроить двор")
@@ -137,6 +138,9 @@ void BuildLocationEdit(Engine& e) {
     Btn(e, *ui.cateBtnHolder, "UnfixedBtn", L::DynamicLocalize("Toys", "おもちゃ", "Juguetes", "Игрушки"),
         RectLayout::At({1.0f, 0.0f}, {230, 92}, {-24, 20}), ui_colors::kTeal, [&ui] { ui.UnfixedBtn(); })
         .fontSize = 32;
+    // Steps down under the advert banner while one shows.
+    if (Transform* toys = ui.cateBtnHolder->transform().Find("UnfixedBtn"))
+        toys->Owner().AddComponent<BannerClearance>();
     ui.deleteAllBtn = &Btn(e, *ui.cateBtnHolder, "DeleteAllBtn",
                            L::DynamicLocalize("Clear all", "すべて片付ける", "Quitar todo", "Убрать всё"),
                            RectLayout::At({1.0f, 1.0f}, {260, 92}, {-24, -28}), kGrey, [&ui] { ui.DeleteAllBtn(); })

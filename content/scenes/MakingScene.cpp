@@ -10,6 +10,7 @@
 #include "content/scenes/SceneKit.h"
 #include "core/LoadingPanel.h"
 #include "core/LocalizeGeneral.h"
+#include "core/StaticLocalizer.h"
 #include "core/SystemManager.h"
 #include "core/TransitToPlay.h"
 #include "creation/FinishMaking.h"
@@ -119,21 +120,23 @@ void BuildMaking(Engine& e) {
 
     GameObject& navBar = Group(e, canvas, "navBar");
     auto& navBack = navBar.AddComponent<Panel>();
-    navBack.rect = RectLayout::At({0.5f, 0.0f}, {820, 96}, {0, 24});
+    // Left of the advert banner's corner at the top right.
+    navBack.rect = RectLayout::At({0.0f, 0.0f}, {800, 96}, {40, 24});
     navBack.cornerRadius = 48;
     ui.navTxt = &AddLabel(e, navBar, "navTxt", "", RectLayout::Fill(), 40);
     ui.navTxt->bold = true;
 
-    // Species: two big cards.
+    // Species: two big cards either side of the stand, where the shape arrows are later, so the
+    // pet and its stand stay clear between them.
     ui.screen_species = &Group(e, canvas, "screen_species");
     ui.speciesBtnImg_cat =
         &AddButton(e, *ui.screen_species, "SpeciesBtn_Cat", L::DynamicLocalize("Cat", "ねこ", "Gato", "Кошка"),
-                   RectLayout::At({0.5f, 1.0f}, {300, 150}, {-200, -150}), [&ui] { ui.SpeciesBtn_Cat(); });
+                   RectLayout::At({0.0f, 0.5f}, {300, 150}, {60, 0}), [&ui] { ui.SpeciesBtn_Cat(); });
     ui.speciesBtnImg_cat->color = ui_colors::kSelected;
     ui.speciesBtnImg_cat->textColor = ui_colors::kBrown;
     ui.speciesBtnImg_dog =
         &AddButton(e, *ui.screen_species, "SpeciesBtn_Dog", L::DynamicLocalize("Dog", "いぬ", "Perro", "Собака"),
-                   RectLayout::At({0.5f, 1.0f}, {300, 150}, {200, -150}), [&ui] { ui.SpeciesBtn_Dog(); });
+                   RectLayout::At({1.0f, 0.5f}, {300, 150}, {-60, 0}), [&ui] { ui.SpeciesBtn_Dog(); });
     ui.speciesBtnImg_dog->textColor = ui_colors::kBrown;
 
     // Shape and coat: arrows either side of the pet and the counter under it.
@@ -159,20 +162,22 @@ void BuildMaking(Engine& e) {
     field.placeholder = L::DynamicLocalize("Type a name", "名前を入力", "Escriba un nombre", "Введите имя");
     ui.nameField = &field;
     ui.inputFieldBackground = &field;
-    AddButton(e, nameCard, "RandomBtn", L::DynamicLocalize("Random", "おまかせ", "Al azar", "Случайно"),
-              RectLayout::At({0.5f, 0.0f}, {140, 80}, {140, 92}), [&ui] { ui.RandomBtn(); })
-        .color = ui_colors::kTeal;
+    Button& random = AddButton(e, nameCard, "RandomBtn", "Random", RectLayout::At({0.5f, 0.0f}, {140, 80}, {140, 92}),
+                               [&ui] { ui.RandomBtn(); });
+    random.color = ui_colors::kTeal;
+    random.fontSize = 28;
+    StaticLocalizer::AddTo(random, {"おまかせ", 26}, {"Al azar", 0}, {"Случайно", 22});
     auto& sexes = nameCard.AddComponent<ToggleGroup>();
     const struct {
         const char* name;
         const char* sign;
         float x;
         Color color;
-    } sexButtons[] = {{"maleToggle", "♂", -110, ui.sexColor_male}, {"femaleToggle", "♀", 60, ui.sexColor_female}};
+    } sexButtons[] = {{"maleToggle", "♂", -95, ui.sexColor_male}, {"femaleToggle", "♀", 95, ui.sexColor_female}};
     for (const auto& s : sexButtons) {
         GameObject& o = Group(e, nameCard, s.name);
         auto& t = o.AddComponent<Toggle>();
-        t.rect = RectLayout::At({0.5f, 0.0f}, {120, 120}, {s.x, 220});
+        t.rect = RectLayout::At({0.5f, 0.0f}, {180, 120}, {s.x, 220});  // the box, and its sign beside it
         t.label = s.sign;
         t.color = s.color;
         t.textColor = s.color;  // the sign beside the box, in its own colour

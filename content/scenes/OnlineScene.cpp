@@ -2,6 +2,7 @@
 
 #include "content/online/OnlineRoom.h"
 #include "content/scenes/OnlineScreen.h"
+#include "content/scenes/OnlineWork.h"
 #include "content/scenes/SceneKit.h"
 #include "core/LoadingPanel.h"
 #include "core/LocalizeGeneral.h"
@@ -71,6 +72,7 @@ void BuildOnline(Engine& e) {
 
     // The camera rig starts at a random point of the spawn circle; the avatar is spawned there.
     GameObject& rig = BuildOnlineRig(e, container).gameObject();
+    BuildWorkRoom(e);
     auto& ui = BuildOnlineScreen(e, container, se);
     GameObject& canvas = ui.gameObject();
     BuildOnlineMusic(e);
@@ -130,6 +132,7 @@ void BuildOnline(Engine& e) {
         container.motionDialog->teleportOnline = [t = room.teleport]() -> std::optional<glm::vec3> {
             return t->GetRandomPosExceptPrevious();
         };
+    BuildWorkScreen(e, canvas, container, generator, ui);
     // The online room plays its own music; the play scene's goes.
     TransMethod::DestroyPlaySceneMusic();
 }

@@ -713,11 +713,11 @@ UIinOnline& BuildOnlineScreen(Engine& e, AssetContainer_Online& container, SE_On
 
     GameObject& chatPanel = Node(e, safe, "chatPanel");
     auto& chatBack = chatPanel.AddComponent<Panel>();
-    chatBack.rect = RectLayout::At({1.0f, 0.0f}, {440, 300}, {-16, 112});
+    chatBack.rect = RectLayout::At({1.0f, 0.0f}, {440, 262}, {-16, 112});
     chatBack.cornerRadius = 22;
     chatBack.shadow = false;
     chatBack.color = Color{0.12f, 0.1f, 0.1f, 0.5f};
-    auto& log = Text(e, chatPanel, "chatTxt", "", RectLayout::At({0.0f, 0.0f}, {408, 210}, {16, 10}), 22);
+    auto& log = Text(e, chatPanel, "chatTxt", "", RectLayout::At({0.0f, 0.0f}, {380, 172}, {16, 10}), 22);
     log.alignment = {0.0f, 0.0f};
     log.color = ui_colors::kWhite;
     log.outlineColor = Color{0, 0, 0, 0.5f};
@@ -766,7 +766,6 @@ UIinOnline& BuildOnlineScreen(Engine& e, AssetContainer_Online& container, SE_On
     auto [emojiBtn, emojiWait] =
         WaitButton(e, safe, "emojiBtn", pictures[0], RectLayout::At({1.0f, 1.0f}, {116, 116}, {-76, -214}),
                    ui_colors::kTeal, 3.0f, [d = emojiDialog] { d->Open(); });
-    ui.operateObjs = {&stick.gameObject(), &jump->gameObject(), &motionBtn->gameObject(), &emojiBtn->gameObject()};
 
     // Flight: up, down and land, in place of the motion and jump buttons.
     auto& nekopter = canvas.AddComponent<NekopterOnline>();
@@ -854,6 +853,9 @@ UIinOnline& BuildOnlineScreen(Engine& e, AssetContainer_Online& container, SE_On
     Btn(e, top, "HomeBtn", "⌂", RectLayout::At({0.0f, 0.0f}, {92, 84}, {16, 16}), ui_colors::kTeal,
         [&ui] { ui.HomeBtn(); })
         .cornerRadius = 24;
+    // While the pet works the stick stays (without touches), the rest steps aside, the way home too.
+    ui.operateObjs = {&stick.gameObject(), &jump->gameObject(), &motionBtn->gameObject(), &emojiBtn->gameObject(),
+                      &top};
     return ui;
 }
 

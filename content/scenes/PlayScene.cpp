@@ -36,6 +36,7 @@
 #include "play/CatCamParent.h"
 #include "play/CloudGenerator.h"
 #include "play/ControlsDialog.h"
+#include "play/FingerInstruct.h"
 #include "play/LockOnManager.h"
 #include "play/PlaceItemRefs.h"
 #include "play/PlateArranger.h"
@@ -250,7 +251,7 @@ void BuildPlayScene(Engine& e) {
     sounds::Author(*assets.generalSE);
     switchCam.generalSE = assets.generalSE;
     // Before the screen: the pets' plates draw under its dialogs.
-    e.CreateGameObject("PetPlates").AddComponent<PlateArranger>();
+    auto& plates = e.CreateGameObject("PetPlates").AddComponent<PlateArranger>();
     e.CreateGameObject("TimeManager").AddComponent<TimeManager>().catGenerator = &generator;
 
     // The player's hands and feet: touches on pets and things, walking and looking round.
@@ -259,6 +260,8 @@ void BuildPlayScene(Engine& e) {
     touchItem.throwPower = 4.0f;  // a 1 kg ball: a lob of about two metres from the eyes
     touchItem.presentManager = &e.CreateGameObject("PresentManager").AddComponent<PresentManager>();
     UIinPlay& screen = screens::BuildPlayScreen(e, assets, {&lockOn, &touch, &touchItem, &switchCam});
+    if (lockOn.touchMeTxt) plates.AddHint(*lockOn.touchMeTxt);
+    if (auto* finger = e.FindObjectOfType<FingerInstruct>(true)) plates.AddFixedHint(finger->gameObject());
     screens::BuildPlayServices(e, screen, assets, *touchItem.presentManager);
     switchCam.controlsDialog = screen.controlsDialog;
     catCam.playerTouch = [&touch] { return touch.patting; };

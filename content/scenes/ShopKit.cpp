@@ -5,6 +5,7 @@
 
 #include "core/LocalizeGeneral.h"
 #include "core/TransitToPlay.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/ui/LoadingCover.h"
 #include "play/MagnifyAnim.h"
 
@@ -57,7 +58,9 @@ GameObject& ModalCard(Engine& e, GameObject& root, glm::vec2 size) {
     dim.color = kDim;
     dim.interactable = false;  // still stops the pointer: nothing under a dialog is touched
     GameObject& card = Node(e, root, root.Name() + "Card");
-    card.AddComponent<Panel>().rect = RectLayout::At({0.5f, 0.5f}, size);
+    // Low enough that the advert banner at the top right never sits over its title.
+    card.AddComponent<Panel>().rect =
+        RectLayout::At({0.5f, 0.5f}, size, {0.0f, platform::CardDropUnderBanner(size.x, size.y)});
     card.AddComponent<MagnifyAnim>();
     root.SetActive(false);
     return card;

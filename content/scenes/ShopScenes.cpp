@@ -6,6 +6,7 @@
 #include "content/scenes/ShopKit.h"
 #include "content/sounds/Sounds.h"
 #include "core/LocalizeGeneral.h"
+#include "core/StaticLocalizer.h"
 #include "core/SystemManager.h"
 #include "core/TransMethod.h"
 #include "core/TransitToPlay.h"
@@ -108,12 +109,18 @@ Button& CategoryButton(Engine& e, GameObject& parent, const std::string& name, c
 struct WearNames {
     std::string head, glass, neck, back, voice;
 };
-WearNames WearCategoryNames() {
-    return {L::DynamicLocalize("Hats", "ぼうし", "Sombreros", "Шляпы"),
-            L::DynamicLocalize("Glasses", "メガネ", "Gafas", "Очки"),
-            L::DynamicLocalize("Collars", "首輪", "Collares", "Ошейники"),
-            L::DynamicLocalize("Wings", "つばさ", "Alas", "Крылья"),
-            L::DynamicLocalize("Voices", "声", "Voces", "Голоса")};
+// The English words; the buttons' own localizers give the others, smaller where they are long.
+WearNames WearCategoryNames() { return {"Hats", "Glasses", "Collars", "Wings", "Voices"}; }
+
+void LocalizeWearButton(Button& b, int i) {
+    const StaticLocalizer::Text texts[5][3] = {
+        {{"ぼうし", 0}, {"Sombreros", 20}, {"Шляпы", 0}},
+        {{"メガネ", 0}, {"Gafas", 0}, {"Очки", 0}},
+        {{"首輪", 0}, {"Collares", 22}, {"Ошейники", 20}},
+        {{"つばさ", 0}, {"Alas", 0}, {"Крылья", 0}},
+        {{"声", 0}, {"Voces", 0}, {"Голоса", 0}},
+    };
+    StaticLocalizer::AddTo(b, texts[i][0], texts[i][1], texts[i][2]);
 }
 
 // The shop's list button: white card, the picture, the price with its coin, and the marks.
@@ -180,7 +187,8 @@ void BuildOffButton(GameObject& root) {
     b.textColor = ui_colors::kBrown;
     b.cornerRadius = 20;
     b.fontSize = 30;
-    b.label = L::DynamicLocalize("✕ Off", "✕ なし", "✕ Nada", "✕ Снять");
+    b.label = "✕ Off";
+    StaticLocalizer::AddTo(b, {"✕ なし", 0}, {"✕ Nada", 26}, {"✕ Снять", 24});
     root.AddComponent<EditOffBtn>();
 }
 
@@ -264,6 +272,7 @@ void BuildBuy(Engine& e) {
         const std::string type = wear[i].first;
         *wearButtons[i] = &CategoryButton(e, *ui.cateBtnHolder_forBody, "EnterCategory_" + type, *wear[i].second, i, 5,
                                           [&ui, type] { ui.EnterCategory(type); });
+        LocalizeWearButton(**wearButtons[i], i);
     }
     ui.cateBtnHolder_forPlace = &Node(e, card, "cateBtnHolder_forPlace");
     ui.cateBtnImg_outdoor = &CategoryButton(e, *ui.cateBtnHolder_forPlace, "EnterCategory_Outdoor",
@@ -358,6 +367,7 @@ void BuildEdit(Engine& e) {
         const std::string type = wear[i].first;
         *wearButtons[i] = &CategoryButton(e, card, "EnterCategory_" + type, *wear[i].second, i, 5,
                                           [&ui, type] { ui.EnterCategory(type); });
+        LocalizeWearButton(**wearButtons[i], i);
     }
     ScrollList& grid = AddGrid(e, card, "editList", {128, 128});
     auto& list = grid.gameObject().AddComponent<EditList>();

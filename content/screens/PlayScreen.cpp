@@ -15,7 +15,9 @@
 #include "content/sounds/Sounds.h"
 #include "core/ListItem.h"
 #include "core/LocalizeGeneral.h"
+#include "core/StaticLocalizer.h"
 #include "core/TransData.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/LoadingCover.h"
@@ -113,10 +115,13 @@ std::pair<Dialog*, GameObject*> MakeDialog(Engine& e, GameObject& parent, UIinPl
     dim.interactable = false;
     auto& dialog = root.AddComponent<Dialog>();
     GameObject& card = Node(e, root, name + "Card");
-    card.AddComponent<Panel>().rect = RectLayout::At({0.5f, 0.5f}, size);
+    // Low enough that the advert banner at the top right never sits over its title or close button.
+    card.AddComponent<Panel>().rect =
+        RectLayout::At({0.5f, 0.5f}, size, {0.0f, platform::CardDropUnderBanner(size.x, size.y)});
     card.AddComponent<MagnifyAnim>();
     if (!title.empty())
-        Text(e, card, name + "Title", title, RectLayout::At({0.5f, 0.0f}, {size.x - 140, 70}, {0, 18}), 40)
+        // Clear of the round close button in the top right corner (and as far from the left).
+        Text(e, card, name + "Title", title, RectLayout::At({0.5f, 0.0f}, {size.x - 200, 70}, {0, 18}), 40)
             .bold = true;
     root.SetActive(false);
     ui.dialogs.push_back(&root);
@@ -210,7 +215,8 @@ void BuildSideButtons(Engine& e, GameObject& safe, UIinPlay& ui) {
 }
 
 void BuildMenu(Engine& e, GameObject& layer, UIinPlay& ui) {
-    auto [menu, card] = MakeDialog<MenuScreen>(e, layer, ui, "menuScreen", {760, 560},
+    // Tall enough for four rows of links with the online switch under them.
+    auto [menu, card] = MakeDialog<MenuScreen>(e, layer, ui, "menuScreen", {760, 604},
                                                L::DynamicLocalize("Menu", "メニュー", "Menú", "Меню"));
     ui.menuScreen = menu;
     CloseButton(e, *card, "CloseBtn", [menu] { menu->Close(); });
@@ -276,10 +282,10 @@ void BuildMenu(Engine& e, GameObject& layer, UIinPlay& ui) {
 
     // Online on or off, under the links.
     GameObject& onlineRow = Node(e, *card, "onlineRow");
-    Text(e, onlineRow, "onlineSwitchTxt",
-         L::DynamicLocalize("Online room", "オンライン", "Sala en línea", "Онлайн-комната"),
-         RectLayout::At({0.5f, 1.0f}, {300, 60}, {-60, -30}), 30)
-        .alignment = {1.0f, 0.5f};
+    Label& onlineTxt =
+        Text(e, onlineRow, "onlineSwitchTxt", "Online room", RectLayout::At({0.5f, 1.0f}, {300, 60}, {-60, -30}), 30);
+    onlineTxt.alignment = {1.0f, 0.5f};
+    StaticLocalizer::AddTo(onlineTxt, {"オンライン", 0}, {"Sala en línea", 0}, {"Онлайн-комната", 28});
     auto& toggle = Node(e, onlineRow, "OnlineSwitch").AddComponent<Toggle>();
     toggle.rect = RectLayout::At({0.5f, 1.0f}, {64, 64}, {140, -28});
     toggle.gameObject().AddComponent<OnlineSwitch>();
@@ -556,10 +562,10 @@ void BuildCarePanel(Engine& e, GameObject& root, UIinPlay& ui, AssetContainer_Pl
     lock.nameTxt->outlineColor = Color{0.1f, 0.07f, 0.06f, 0.8f};
     if (auto* missionButton = e.FindObjectOfType<MissionButton>(true))
         lock.missionSlider = dynamic_cast<Slider*>(missionButton->fill);
-    Button& change = Btn(
-        e, plate, "changeBtn", "⇄ " + L::DynamicLocalize("Next", "きりかえ", "Cambiar", "Сменить"),
-        RectLayout::At({1.0f, 0.5f}, {112, 50}, {-8, 0}), ui_colors::kTeal, [&lock] { lock.ChangeBtn(); });
+    Button& change = Btn(e, plate, "changeBtn", "⇄ Next", RectLayout::At({1.0f, 0.5f}, {112, 50}, {-8, 0}),
+                         ui_colors::kTeal, [&lock] { lock.ChangeBtn(); });
     change.fontSize = 20;
+    StaticLocalizer::AddTo(change, {"⇄ きりかえ", 16}, {"⇄ Cambiar", 16}, {"⇄ Сменить", 16});
     change.cornerRadius = 25;
     lock.changeBtn = &change.gameObject();
 

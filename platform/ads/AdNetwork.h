@@ -138,5 +138,12 @@ bool AdCoversScreen(Engine& engine);
 // reference units of the 1280 × 720 canvas (so screens can keep their buttons clear of it).
 bool BannerShowing(Engine& engine);
 inline constexpr float kBannerCanvasWidth = 400.0f, kBannerCanvasHeight = 62.0f;
+// How much lower a card centred on the canvas must sit (reference units) so that its top stays
+// clear of the banner's band whenever the two would meet: 0 for a card that is low or narrow enough.
+constexpr float CardDropUnderBanner(float cardWidth, float cardHeight, float gap = 10.0f) {
+    const float top = (720.0f - cardHeight) * 0.5f, right = (1280.0f + cardWidth) * 0.5f;
+    if (right <= 1280.0f - kBannerCanvasWidth || top >= kBannerCanvasHeight + gap) return 0.0f;
+    return kBannerCanvasHeight + gap - top;
+}
 
 }  // namespace purr::platform

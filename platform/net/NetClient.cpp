@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -47,7 +48,12 @@ std::optional<NetPlayer> ReadPlayer(const MsgNode& n) {
     auto nick = n.items[2].AsString();
     auto props = n.items[3].AsTable();
     if (!actor || !user || !nick || !props) return std::nullopt;
-    return NetPlayer{*actor, std::move(*user), std::move(*nick), std::move(*props)};
+    NetPlayer p;
+    p.actor = *actor;
+    p.userId = std::move(*user);
+    p.nickname = std::move(*nick);
+    p.props = std::move(*props);
+    return p;
 }
 
 std::optional<NetSpawn> ReadSpawn(const MsgNode* items) {
@@ -74,6 +80,8 @@ const char* NetCauseName(NetCause cause) {
         case NetCause::UserIdTaken: return "UserIdTaken";
         case NetCause::InvalidRegion: return "InvalidRegion";
         case NetCause::Other: return "Other";
+        case NetCause::SeatExpired: return "SeatExpired";
+        case NetCause::HandOffFailed: return "HandOffFailed";
     }
     return "Other";
 }
@@ -111,6 +119,18 @@ struct NetClient::Impl {
     bool closingByUs = false;
     std::vector<std::function<void()>> deferred;  // failures found outside Service, delivered in it
 
+    // A second connection on its way: to the node a room lives on (hand-off), or back to ours.
+    ENetPeer* pending = nullptr;
+    NetTable pendingHello;
+    enum class Asked { Nothing, Join, Create } asked = Asked::Nothing;
+    bool handingOff = false;
+    std::string seatToken;
+    int seatHoldMs = 0;
+    ENetAddress roomAddress{};
+    std::int64_t reconnectUntil = 0;
+    std::int64_t nextAttempt = 0;
+    NetCause dropCause = NetCause::ServerTimeout;
+
     // room
     std::string roomName;
     int maxPlayers = 0;
@@ -139,6 +159,12 @@ struct NetClient::Impl {
         if (host) enet_host_destroy(host);
         host = nullptr;
         peer = nullptr;
+        pending = nullptr;
+        pendingHello.clear();
+        asked = Asked::Nothing;
+        handingOff = false;
+        seatToken.clear();
+        seatHoldMs = 0;
         probes.clear();
         ClearRoom();
         state = State::Disconnected;
@@ -186,7 +212,8 @@ struct NetClient::Impl {
         }
         if (resolved.empty()) return failLater(NetCause::DnsFailure);
 
-        host = enet_host_create(nullptr, resolved.size(), kNetChannels, 0, 0);
+        // Room for a hand-off or a reconnection beside the region probes.
+        host = enet_host_create(nullptr, resolved.size() + 2, kNetChannels, 0, 0);
         if (!host) return failLater(NetCause::Other);
         for (const auto& [token, a] : resolved) {
             if (ENetPeer* p = enet_host_connect(host, &a, kNetChannels, 0)) {
@@ -204,7 +231,39 @@ struct NetClient::Impl {
         connectStarted = NowMs();
     }
 
+    void SendHello(const NetTable& extra) {
+        NetTable options = extra;
+        options["handoff"] = true;
+        MsgWriter w = Header(NetMsg::Hello, 6);
+        w.Str(settings.appId);
+        w.Str(settings.version);
+        w.Str(userId);
+        w.Str(secret);
+        w.Str(nickname);
+        w.Table(options);
+        Send(w);
+    }
+
+    // Starts a second connection; its hello carries `hello`.
+    bool Dial(const ENetAddress& to, NetTable hello) {
+        if (!host) return false;
+        pending = enet_host_connect(host, &to, kNetChannels, 0);
+        if (!pending) return false;
+        enet_peer_timeout(pending, 0, static_cast<enet_uint32>(settings.connectTimeoutMs),
+                          static_cast<enet_uint32>(settings.connectTimeoutMs));
+        pendingHello = std::move(hello);
+        return true;
+    }
+
     void Connected(ENetPeer* p) {
+        if (p == pending) {
+            pending = nullptr;
+            peer = p;
+            roomAddress = p->address;
+            enet_peer_timeout(peer, 0, static_cast<enet_uint32>(settings.peerTimeoutMs),
+                              static_cast<enet_uint32>(settings.peerTimeoutMs));
+            return SendHello(pendingHello);
+        }
         const auto it = probes.find(p);
         if (peer || it == probes.end()) {
             enet_peer_disconnect_now(p, 0);
@@ -218,17 +277,56 @@ struct NetClient::Impl {
         probes.clear();
         enet_peer_timeout(peer, 0, static_cast<enet_uint32>(settings.peerTimeoutMs),
                           static_cast<enet_uint32>(settings.peerTimeoutMs));
+        roomAddress = p->address;
         state = State::Authenticating;
-        MsgWriter w = Header(NetMsg::Hello, 5);
-        w.Str(settings.appId);
-        w.Str(settings.version);
-        w.Str(userId);
-        w.Str(secret);
-        w.Str(nickname);
-        Send(w);
+        SendHello({});
+    }
+
+    void StartReconnect(NetCause cause) {
+        peer = nullptr;
+        dropCause = cause;
+        state = State::Reconnecting;
+        const std::int64_t now = NowMs();
+        reconnectUntil = now + std::min(settings.reconnectMs, seatHoldMs);
+        nextAttempt = now;
+        LogLine(kTag, std::string("connection lost (") + NetCauseName(cause) + "); trying to get the seat back");
+        L().OnReconnecting(cause);
+    }
+
+    void Reconnect() {
+        const std::int64_t now = NowMs();
+        if (pending || now < nextAttempt) return;
+        if (now >= reconnectUntil) return Ended(dropCause);
+        nextAttempt = now + 1000;
+        NetTable hello;
+        hello["resume"] = seatToken;
+        if (!Dial(roomAddress, std::move(hello))) Ended(dropCause);
+    }
+
+    void HandOff(const std::vector<MsgNode>& a) {
+        const auto address = a.size() == 3 ? a[1].AsString() : std::nullopt;
+        const auto ticket = a.size() == 3 ? a[2].AsString() : std::nullopt;
+        if (!address || !ticket || state != State::Joining) return;
+        const auto split = SplitAddress(*address);
+        ENetAddress to{};
+        if (!split || enet_address_set_host(&to, split->first.c_str()) != 0) return Ended(NetCause::HandOffFailed);
+        to.port = split->second;
+        LogLine(kTag, "handed to " + *address);
+        ENetPeer* old = peer;
+        peer = nullptr;
+        if (old) enet_peer_disconnect(old, static_cast<enet_uint32>(NetCause::DisconnectByClient));
+        NetTable hello;
+        hello["ticket"] = *ticket;
+        handingOff = true;
+        if (!Dial(to, std::move(hello))) Ended(NetCause::HandOffFailed);
     }
 
     void Disconnected(ENetPeer* p, enet_uint32 data) {
+        if (p == pending) {
+            pending = nullptr;
+            if (state == State::Reconnecting) return;  // tried again from Service
+            return Ended(handingOff ? NetCause::HandOffFailed : NetCause::ServerTimeout);
+        }
         if (p != peer) {
             probes.erase(p);
             if (!peer && probes.empty() && state == State::Connecting) Ended(NetCause::ServerTimeout);
@@ -243,6 +341,9 @@ struct NetClient::Impl {
             cause = NetCause::DisconnectByServer;
         else
             cause = NetCause::ServerTimeout;
+        if (cause == NetCause::ServerTimeout && state == State::InRoom && !seatToken.empty() && seatHoldMs > 0 &&
+            settings.reconnectMs > 0)
+            return StartReconnect(cause);
         Ended(cause);
     }
 
@@ -254,8 +355,27 @@ struct NetClient::Impl {
         const std::vector<MsgNode>& a = root->items;
         switch (static_cast<NetMsg>(*kind)) {
             case NetMsg::Ready:
+                // After a hand-off or on the way back to a seat, the room follows at once.
+                if (handingOff || state == State::Reconnecting) return;
                 state = State::Ready;
                 return L().OnConnectedToMaster();
+            case NetMsg::HandOff: return HandOff(a);
+            case NetMsg::SeatToken: {
+                const auto token = a.size() == 3 ? a[1].AsString() : std::nullopt;
+                const auto seconds = a.size() == 3 ? a[2].AsInt32() : std::nullopt;
+                if (!token || !seconds || token->size() > 64) return;
+                seatToken = *token;
+                seatHoldMs = std::clamp(*seconds, 0, 600) * 1000;
+                return;
+            }
+            case NetMsg::PlayerAway:
+            case NetMsg::PlayerBack: {
+                const auto actor = a.size() == 2 ? a[1].AsInt32() : std::nullopt;
+                const auto it = actor ? players.find(*actor) : players.end();
+                if (it == players.end()) return;
+                it->second.away = static_cast<NetMsg>(*kind) == NetMsg::PlayerAway;
+                return it->second.away ? L().OnPlayerAway(it->second) : L().OnPlayerBack(it->second);
+            }
             case NetMsg::Refused: {
                 if (a.size() != 3) return;
                 const auto cause = a[1].AsInt32();
@@ -269,7 +389,10 @@ struct NetClient::Impl {
                 const int code = a[1].AsInt32().value_or(0);
                 const std::string why = a[2].AsString().value_or("");
                 if (state == State::Joining) state = State::Ready;
-                if (static_cast<NetMsg>(*kind) == NetMsg::JoinRandomFailed) return L().OnJoinRandomFailed(code, why);
+                // After a hand-off the failure is that of what we asked for first.
+                const bool create = handingOff ? asked == Asked::Create : static_cast<NetMsg>(*kind) == NetMsg::CreateFailed;
+                handingOff = false;
+                if (!create) return L().OnJoinRandomFailed(code, why);
                 return L().OnCreateRoomFailed(code, why);
             }
             case NetMsg::Joined: return Joined(a);
@@ -381,6 +504,8 @@ struct NetClient::Impl {
             if (!s) return;
             cached[s->viewId] = std::move(*s);
         }
+        if (state == State::Reconnecting) return Rejoined(std::move(*name), *me, *masterActor, std::move(list),
+                                                          std::move(*props), std::move(cached));
         roomName = std::move(*name);
         maxPlayers = *maxP;
         localActor = *me;
@@ -389,11 +514,59 @@ struct NetClient::Impl {
         roomProps = std::move(*props);
         spawns = cached;
         state = State::InRoom;
+        handingOff = false;
         LogLine(kTag, "joined room " + roomName + " as actor " + std::to_string(localActor));
         L().OnJoinedRoom();
         // Objects spawned before we came are made for us as if they had just been spawned.
         for (const auto& [view, s] : cached)
             if (spawns.count(view)) L().OnSpawned(s);
+    }
+
+    // Back in our seat: what changed while we were away reaches the listener as the callbacks it
+    // would have had, so the scene catches up without starting over.
+    void Rejoined(std::string name, int me, int masterActor, std::map<int, NetPlayer> list, NetTable props,
+                  std::map<int, NetSpawn> cached) {
+        if (name != roomName || me != localActor) {
+            // Not our seat after all: nothing here can be trusted.
+            return Ended(NetCause::SeatExpired);
+        }
+        state = State::InRoom;
+        LogLine(kTag, "back in room " + roomName + " as actor " + std::to_string(localActor));
+        std::map<int, NetPlayer> before = std::move(players);
+        players = std::move(list);
+        for (const auto& [actor, p] : before)
+            if (!players.count(actor)) L().OnPlayerLeftRoom(p);
+        for (const auto& [actor, p] : players) {
+            const auto old = before.find(actor);
+            if (old == before.end()) {
+                L().OnPlayerEnteredRoom(p);
+                continue;
+            }
+            NetTable changed;
+            for (const auto& [k, v] : p.props) {
+                const auto o = old->second.props.find(k);
+                if (o == old->second.props.end() || !(o->second == v)) changed[k] = v;
+            }
+            if (!changed.empty()) L().OnPlayerPropertiesUpdate(p, changed);
+        }
+        NetTable changedRoom;
+        for (const auto& [k, v] : props) {
+            const auto o = roomProps.find(k);
+            if (o == roomProps.end() || !(o->second == v)) changedRoom[k] = v;
+        }
+        roomProps = std::move(props);
+        if (!changedRoom.empty()) L().OnRoomPropertiesUpdate(changedRoom);
+        std::map<int, NetSpawn> beforeSpawns = std::move(spawns);
+        spawns = cached;
+        for (const auto& [view, s] : beforeSpawns)
+            if (!spawns.count(view)) L().OnDespawned(view);
+        for (const auto& [view, s] : cached)
+            if (!beforeSpawns.count(view) && spawns.count(view)) L().OnSpawned(s);
+        if (master != masterActor) {
+            master = masterActor;
+            L().OnMasterClientSwitched(master);
+        }
+        L().OnReconnected();
     }
 
     void Service() {
@@ -405,13 +578,17 @@ struct NetClient::Impl {
         if (!host) return;
         if (state == State::Connecting && NowMs() - connectStarted > settings.connectTimeoutMs + 1000)
             return Ended(NetCause::ServerTimeout);
+        if (state == State::Reconnecting) {
+            Reconnect();
+            if (!host) return;
+        }
         ENetEvent ev;
         while (host && enet_host_service(host, &ev, 0) > 0) {
             switch (ev.type) {
                 case ENET_EVENT_TYPE_CONNECT: Connected(ev.peer); break;
                 case ENET_EVENT_TYPE_DISCONNECT: Disconnected(ev.peer, ev.data); break;
                 case ENET_EVENT_TYPE_RECEIVE:
-                    if (ev.peer == peer && ev.packet->dataLength <= kNetMaxPacket)
+                    if (ev.peer == peer && peer && ev.packet->dataLength <= kNetMaxPacket)
                         Receive(std::string_view(reinterpret_cast<const char*>(ev.packet->data),
                                                  ev.packet->dataLength));
                     enet_packet_destroy(ev.packet);
@@ -467,19 +644,36 @@ bool NetClient::IsConnected() const {
     return impl_->state != State::Disconnected && impl_->state != State::Connecting;
 }
 bool NetClient::IsConnectedAndReady() const { return impl_->state == State::Ready; }
-bool NetClient::InRoom() const { return impl_->state == State::InRoom; }
+bool NetClient::InRoom() const { return impl_->state == State::InRoom || impl_->state == State::Reconnecting; }
+bool NetClient::Reconnecting() const { return impl_->state == State::Reconnecting; }
+
+std::string NetClient::SeatTokenForTest() const { return impl_->seatToken; }
+
+void NetClient::DropLinkForTest() {
+    Impl& i = *impl_;
+    if (!i.peer) return;
+    // Gone without a word: the service sees a timeout, we see one at once.
+    enet_peer_reset(i.peer);
+    i.peer = nullptr;
+    if (i.state == State::InRoom && !i.seatToken.empty() && i.seatHoldMs > 0 && i.settings.reconnectMs > 0)
+        i.StartReconnect(NetCause::ServerTimeout);
+    else
+        i.Ended(NetCause::ServerTimeout);
+}
 const std::string& NetClient::Region() const { return impl_->region; }
 int NetClient::RoundTripMs() const { return impl_->peer ? static_cast<int>(impl_->peer->roundTripTime) : 0; }
 
 void NetClient::JoinRandomRoom() {
     if (impl_->state != State::Ready) return;
     impl_->state = State::Joining;
+    impl_->asked = Impl::Asked::Join;
     impl_->Send(Header(NetMsg::JoinRandom, 0));
 }
 
 void NetClient::CreateRoom(const NetRoomOptions& o) {
     if (impl_->state != State::Ready) return;
     impl_->state = State::Joining;
+    impl_->asked = Impl::Asked::Create;
     MsgWriter w = Header(NetMsg::Create, 5);
     w.Str(o.name);
     w.Int(o.maxPlayers);

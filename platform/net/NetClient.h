@@ -22,6 +22,9 @@ struct NetSettings {
     std::map<std::string, std::string> regions;
     int connectTimeoutMs = 5000;
     int peerTimeoutMs = 10000;
+    // After a lost connection in a room, how long to keep trying to get the seat back (the
+    // service says how long it holds it; the shorter wins). 0: report the loss at once.
+    int reconnectMs = 60000;
 };
 
 // Reads "token host:port" lines ('#' starts a comment); unknown or broken lines are skipped.
@@ -32,6 +35,7 @@ struct NetPlayer {
     std::string userId;
     std::string nickname;
     NetTable props;
+    bool away = false;  // dropped; its seat is held for it
 };
 
 struct NetSpawn {
@@ -70,11 +74,19 @@ public:
                        const std::vector<NetValue>& /*args*/) {}
     virtual void OnSync(int /*viewId*/, const glm::vec3& /*position*/, const glm::quat& /*rotation*/,
                         const NetTable& /*animator*/) {}
+    // Our connection dropped in a room and the client is trying to get its seat back; the room's
+    // state stays as it was until OnReconnected (or OnDisconnected when that fails).
+    virtual void OnReconnecting(NetCause /*cause*/) {}
+    // Back in the seat; what changed meanwhile has arrived as the usual callbacks just before.
+    virtual void OnReconnected() {}
+    virtual void OnPlayerAway(const NetPlayer& /*player*/) {}
+    virtual void OnPlayerBack(const NetPlayer& /*player*/) {}
 };
 
 class NetClient {
 public:
-    enum class State { Disconnected, Connecting, Authenticating, Ready, Joining, InRoom, Disconnecting };
+    // Reconnecting counts as in the room: the room's state stays readable, sends are dropped.
+    enum class State { Disconnected, Connecting, Authenticating, Ready, Joining, InRoom, Disconnecting, Reconnecting };
 
     explicit NetClient(NetSettings settings = {});
     ~NetClient();
@@ -97,6 +109,10 @@ public:
     bool IsConnected() const;
     bool IsConnectedAndReady() const;  // connected, not in a room
     bool InRoom() const;
+    bool Reconnecting() const;
+    // Drops the link without a goodbye, as a lost network would (the service holds the seat).
+    void DropLinkForTest();
+    std::string SeatTokenForTest() const;
     const std::string& Region() const;
     int RoundTripMs() const;
 

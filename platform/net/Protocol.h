@@ -9,7 +9,9 @@ namespace purr::platform {
 
 enum class NetMsg : std::int32_t {
     // client -> service
-    Hello = 1,           // appId, version, userId, secret, nickname
+    Hello = 1,           // appId, version, userId, secret, nickname[, options table: "handoff" (bool, the
+                         //   client follows a HandOff), "ticket" (string, from a HandOff), "resume"
+                         //   (string, from a SeatToken)]
     JoinRandom = 2,      //
     Create = 3,          // name, maxPlayers, publishUserId, visible, open
     Leave = 4,           //
@@ -38,6 +40,10 @@ enum class NetMsg : std::int32_t {
     SyncRelay = 114,         // viewId, position, rotation, animator table (channel 1)
     Pong = 115,              // the client time it answers
     LeftRoom = 116,          //
+    SeatToken = 117,         // token, seconds the seat is held after a drop
+    HandOff = 118,           // node address "host:port", ticket: go there, say hello with the ticket
+    PlayerAway = 119,        // actor: dropped, seat held
+    PlayerBack = 120,        // actor: came back to its seat
 };
 
 enum class NetRpcTarget : std::int32_t { All = 0, Others = 1 };
@@ -54,6 +60,8 @@ enum class NetCause : std::int32_t {
     UserIdTaken = 7,  // the user id is bound to another device
     InvalidRegion = 8,
     Other = 9,
+    SeatExpired = 10,  // came back too late, or to a node that no longer holds the room
+    HandOffFailed = 11,  // the node a room lives on could not be reached
 };
 
 // Error codes of JoinRandomFailed and CreateFailed.

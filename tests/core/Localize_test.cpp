@@ -146,6 +146,23 @@ TEST_F(LocalizeTest, BuilderShorthandAppliesTheGivenTexts) {
     EXPECT_EQ(label.fontSize, authoredSize) << "size 0 keeps the label's own";
 }
 
+TEST_F(LocalizeTest, AButtonCarriesItsOwnWordsAndSizes) {
+    const struct {
+        const char* lang;
+        const char* label;
+        int fontSize;
+    } cases[] = {{"en", "Random", 26}, {"ja", "おまかせ", 22}, {"es", "Al azar", 26}, {"ru", "Случайно", 20}};
+    for (const auto& c : cases) {
+        SetLanguage(c.lang);
+        auto& button = engine.CreateGameObject("RandomBtn").AddComponent<platform::Button>();
+        button.label = "Random";
+        button.fontSize = 26;
+        StaticLocalizer::AddTo(button, {"おまかせ", 22}, {"Al azar", 0}, {"Случайно", 20});
+        EXPECT_EQ(button.label, c.label) << c.lang;
+        EXPECT_EQ(button.fontSize, c.fontSize) << c.lang;
+    }
+}
+
 TEST_F(LocalizeTest, VoiceNamesInFourLanguages) {
     struct Case {
         int num;

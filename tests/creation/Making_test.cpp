@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 #include "storage/SaveMethod.h"
 #include "storage/SaveMethodCat.h"
@@ -207,6 +208,45 @@ TEST_F(MakingTest, TheCardsLeaveThePetInSightAndTheAlertStaysOnTheNameScreen) {
     glm::vec3 facing = stand->transform().Forward();
     facing.y = 0;
     EXPECT_GT(glm::dot(glm::normalize(facing), glm::normalize(toCam)), 0.95f);
+}
+
+// On every screen the stand and the pet on it are in sight: no button or card lies over its middle,
+// its rim either side, or the pet's body and head above it (the species cards used to sit on it).
+TEST_F(MakingTest, NoButtonOrCardLiesOverTheStandOrThePetOnAnyScreen) {
+    OpenMaking();
+    platform::Engine& e = Host().engine();
+    const auto expectClear = [&](const char* screenName) {
+        SCOPED_TRACE(screenName);
+        Run(1.0);  // the stand has moved aside for a card by now
+        platform::GameObject* stand = e.Find("Stand");
+        ASSERT_NE(stand, nullptr);
+        platform::Camera* cam = platform::Camera::Main(e);
+        ASSERT_NE(cam, nullptr);
+        const glm::vec2 screen = platform::ScreenSize(e);
+        const glm::vec3 at = stand->transform().Position();
+        const glm::vec3 points[] = {at, at + glm::vec3(-0.16f, 0, 0), at + glm::vec3(0.16f, 0, 0),
+                                    at + glm::vec3(0, 0.1f, 0), at + glm::vec3(0, 0.22f, 0),
+                                    at + glm::vec3(-0.12f, 0.12f, 0), at + glm::vec3(0.12f, 0.12f, 0)};
+        for (const glm::vec3& p : points) {
+            const glm::vec3 s = cam->WorldToScreenPoint(p, screen);
+            ASSERT_GT(s.z, 0.0f);
+            platform::Widget* over = platform::UiSystem::Of(e).HitTest(glm::vec2(s));
+            EXPECT_EQ(over, nullptr) << "at " << s.x << ", " << s.y << " lies "
+                                     << (over ? over->gameObject().Name() : std::string());
+        }
+    };
+    expectClear("species");
+    Click("SpeciesBtn_Dog");
+    expectClear("species, dog picked");
+    Click("okBtn_arrow");
+    expectClear("shape");
+    Click("okBtn_arrow");
+    expectClear("coat");
+    Click("okBtn_arrow");
+    expectClear("name");
+    Type("Pochi");
+    Click("okBtn_arrow");
+    expectClear("confirm");
 }
 
 }  // namespace

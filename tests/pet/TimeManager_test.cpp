@@ -89,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         AwayCase{"under_a_minute", 0, 100, 100, 59, DateTimeKind::Utc, 100, 100, 0},
         AwayCase{"level10_a_year", kLevel10, 300, 300, 365 * 86400.0, DateTimeKind::Utc, 0, 0, 365 * 86400.0},
         AwayCase{"clock_set_back_an_hour", 0, 120, 80, -3600, DateTimeKind::Utc, 120, 80, 0},
+        AwayCase{"clock_set_back_three_days", kLevel3, 120, 80, -3 * 86400.0, DateTimeKind::Utc, 120, 80, 0},
+        AwayCase{"clock_set_forward_three_days", kLevel3, 200, 50, 3 * 86400.0, DateTimeKind::Utc, 0, 0, 3 * 86400.0},
         AwayCase{"old_local_stamp", kLevel3, 200, 50, 90 * 60 + 25, DateTimeKind::Local, 110, 0, 90 * 60}),
     [](const auto& info) { return std::string(info.param.what); });
 

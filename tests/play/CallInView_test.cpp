@@ -6,9 +6,13 @@
 #include <cstdio>
 #include <random>
 
+#include "pet/CatSetter_Play.h"
+#include "pet/UIinCat.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
+#include "platform/ui/WidgetFade.h"
 #include "play/LockOnManager.h"
 #include "storage/SaveKey.h"
 #include "tests/support/PlayPetsFixture.h"
@@ -42,6 +46,48 @@ class CallInViewTest : public testing::PlayPetsFixture {
         e.uncovered = e.inView && !platform::UiBlocksPointer(E(), glm::vec2(p));
         return e;
     }
+
+    // Stroking the pet that came: where "Stroke me!" shows. Empty when it sits well (inside the
+    // screen, above the buttons and sticks along the bottom, off the pet's plate), else what is wrong.
+    std::string StrokeHint() {
+        Run(kFrame * 3);
+        auto* pat = platform::FindShownWidget<platform::Button>(E(), "patBtn");
+        if (!pat) {
+            std::string shown = "no pat button among";
+            for (platform::Widget* w : platform::ShownWidgets(E()))
+                if (dynamic_cast<platform::Button*>(w)) shown += " " + w->gameObject().Name();
+            return shown;
+        }
+        pat->Click();
+        Run(kFrame * 3);
+        const std::vector<platform::WidgetPlacement> layout = platform::UiSystem::Of(E()).Layout();
+        const platform::GameObject* plate = &Holder(0).GetComponent<CatSetter_Play>()->uiInCat->gameObject();
+        const platform::WidgetPlacement* hint = nullptr;
+        const platform::WidgetPlacement* plateAt = nullptr;
+        float bottomRowTop = platform::ScreenSize(E()).y;
+        for (const platform::WidgetPlacement& w : layout) {
+            if (!w.visible) continue;
+            if (w.widget->gameObject().Name() == "touchMeTxt") hint = &w;
+            if (&w.widget->gameObject() == plate) plateAt = &w;
+        }
+        if (!hint) return "no hint shows";
+        for (const platform::WidgetPlacement& w : layout) {
+            const bool control = dynamic_cast<platform::Button*>(w.widget) || dynamic_cast<platform::Joystick*>(w.widget);
+            if (w.visible && !w.overlay && control && w.rect.Center().y > 0.7f * platform::ScreenSize(E()).y &&
+                w.rect.max.x > hint->rect.min.x && w.rect.min.x < hint->rect.max.x)
+                bottomRowTop = std::min(bottomRowTop, w.rect.min.y);
+        }
+        std::string why;
+        const glm::vec2 screen = platform::ScreenSize(E());
+        const platform::UiRect& r = hint->rect;
+        if (r.min.x < 0 || r.min.y < 0 || r.max.x > screen.x || r.max.y > screen.y) why += " off the screen;";
+        if (r.max.y > bottomRowTop) why += " down among the buttons;";
+        auto* fade = plate->GetComponent<platform::WidgetFade>();
+        if (plateAt && (!fade || fade->alpha > 0.05f) && !r.Intersect(plateAt->rect).Empty()) why += " over the plate;";
+        if (auto* done = platform::FindShownWidget<platform::Button>(E(), "finishPatBtn")) done->Click();
+        Run(kFrame * 3);
+        return why;
+    }
 };
 
 TEST_F(CallInViewTest, TheNewbornsFirstCallReachesThePlayerInView) {
@@ -53,7 +99,7 @@ TEST_F(CallInViewTest, TheNewbornsFirstCallReachesThePlayerInView) {
 }
 
 TEST_F(CallInViewTest, CallsFromAllOverTheYardAndTheRoomEndInView) {
-    int reached = 0, visible = 0, strokable = 0, calls = 0;
+    int reached = 0, visible = 0, strokable = 0, hinted = 0, calls = 0;
     for (int location : {0, 1}) {
         SCOPED_TRACE(location);
         if (location == 0) {
@@ -76,9 +122,15 @@ TEST_F(CallInViewTest, CallsFromAllOverTheYardAndTheRoomEndInView) {
             reached += e.reached;
             visible += e.reached && e.inView;
             strokable += e.reached && e.inView && e.uncovered;
+            if (e.reached) {
+                const std::string why = StrokeHint();
+                EXPECT_EQ(why, "") << "call " << i << ": the hint is";
+                hinted += why.empty();
+            }
         }
     }
-    std::printf("calls %d: reached %d, in view %d, in view and uncovered %d\n", calls, reached, visible, strokable);
+    std::printf("calls %d: reached %d, in view %d, in view and uncovered %d, hint well placed %d\n", calls, reached,
+                visible, strokable, hinted);
     EXPECT_EQ(calls, 24);
     EXPECT_GE(reached, 22);
     EXPECT_GE(strokable, 20);

@@ -213,9 +213,11 @@ SetText Set(UiFonts& fonts, const TextJob& job, float alpha) {
         y += out.lineHeight;
     }
     out.ink = any ? ink : UiRect{box.min, box.min};
+    // Lines start on whole points, so a text that fills its box may stand out by a point or so.
+    constexpr float kRound = 1.5f;
     out.fits = !job.fit || !any ||
-               (ink.min.x >= box.min.x - 1.0f && ink.max.x <= box.max.x + 1.0f && ink.min.y >= box.min.y - 1.0f &&
-                ink.max.y <= box.max.y + 1.0f);
+               (ink.min.x >= box.min.x - kRound && ink.max.x <= box.max.x + kRound && ink.min.y >= box.min.y - kRound &&
+                ink.max.y <= box.max.y + kRound);
     return out;
 }
 
