@@ -158,11 +158,17 @@ void PlateArranger::Arrange(float dt) {
     plateObstacles.insert(plateObstacles.end(), fixedHints.begin(), fixedHints.end());
     const UiRect onScreen{{0.0f, 0.0f}, screen};
 
-    for (Placed& p : placed_) {
+    for (size_t i = 0; i < placed_.size(); ++i) {
+        Placed& p = placed_[i];
         if (!p.shown) continue;
-        // Off the buttons: the smallest move up, down or aside that clears them all.
+        // Off the buttons, and where it can, off the nearer plates too: the smallest move up, down
+        // or aside that clears them all.
+        std::vector<UiRect> blockers = plateObstacles;
+        for (size_t j = 0; j < i; ++j)
+            if (placed_[j].shown && placed_[j].targetAlpha > 0.0f) blockers.push_back(placed_[j].rect);
         bool free = false;
-        const glm::vec2 shift = FreeShift(p.rect, plateObstacles, onScreen, maxShift * k, free);
+        glm::vec2 shift = FreeShift(p.rect, blockers, onScreen, maxShift * k, free);
+        if (!free) shift = FreeShift(p.rect, plateObstacles, onScreen, maxShift * k, free);
         p.rect = Moved(p.rect, shift);
         if (auto* back = p.plate->GetComponent<platform::Widget>()) back->rect.offset = shift / k;
         p.targetAlpha = free ? 1.0f : 0.0f;

@@ -84,12 +84,12 @@ void Ground(Engine& e, GameObject& room) {
     ground.SetSize({kGroundRadius * 2.0f, 0.1f, kGroundRadius * 2.0f});
     ground.SetCenter({0, -0.05f, 0});
     // The plaza and its paths to the two rows.
-    Paint(g, "Plaza", Cylinder(3.6f, 0.02f, 48, Hex("#F1E3C8")), {0, 0.005f, 0}, {}, glm::vec3(1), false);
-    Paint(g, "PlazaRim", Torus(3.6f, 0.08f, 48, 6, Hex("#D9C4A0")), {0, 0.01f, 0}, {}, {1, 0.3f, 1}, false);
-    Paint(g, "PathNorth", Box({1.6f, 0.02f, 8.6f}, Hex("#EADBBE")), {0, 0.004f, 7.9f}, {}, glm::vec3(1), false);
-    Paint(g, "PathSouth", Box({1.6f, 0.02f, 6.4f}, Hex("#EADBBE")), {0, 0.004f, -6.8f}, {}, glm::vec3(1), false);
-    Paint(g, "PathRow_N", Box({42.0f, 0.02f, 1.6f}, Hex("#EADBBE")), {0, 0.004f, 11.4f}, {}, glm::vec3(1), false);
-    Paint(g, "PathRow_S", Box({50.0f, 0.02f, 1.6f}, Hex("#EADBBE")), {0, 0.004f, -12.8f}, {}, glm::vec3(1), false);
+    Paint(g, "Plaza", Cylinder(3.6f, 0.02f, 48, Hex("#E2CDA6")), {0, 0.005f, 0}, {}, glm::vec3(1), false);
+    Paint(g, "PlazaRim", Torus(3.6f, 0.08f, 48, 6, Hex("#C9AE82")), {0, 0.01f, 0}, {}, {1, 0.3f, 1}, false);
+    Paint(g, "PathNorth", Box({1.6f, 0.02f, 8.6f}, Hex("#DCC9A4")), {0, 0.004f, 7.9f}, {}, glm::vec3(1), false);
+    Paint(g, "PathSouth", Box({1.6f, 0.02f, 6.4f}, Hex("#DCC9A4")), {0, 0.004f, -6.8f}, {}, glm::vec3(1), false);
+    Paint(g, "PathRow_N", Box({42.0f, 0.02f, 1.6f}, Hex("#DCC9A4")), {0, 0.004f, 11.4f}, {}, glm::vec3(1), false);
+    Paint(g, "PathRow_S", Box({50.0f, 0.02f, 1.6f}, Hex("#DCC9A4")), {0, 0.004f, -12.8f}, {}, glm::vec3(1), false);
     (void)e;
 }
 
@@ -97,15 +97,15 @@ void Ground(Engine& e, GameObject& room) {
 void SpawnCircle(GameObject& room) {
     GameObject& range = Empty(room, kSpawnRange, {0, 0, 0});
     range.transform().SetLocalScale({2.4f, 1.0f, 2.4f});
-    Paint(room, "SpawnRing", Torus(1.25f, 0.05f, 40, 6, Hex("#FF8A65")), {0, 0.012f, 0}, {}, {1, 0.25f, 1}, false);
-    Paint(room, "SpawnDisc", Cylinder(1.2f, 0.01f, 40, Hex("#FFE0B2")), {0, 0.008f, 0}, {}, glm::vec3(1), false);
+    Paint(room, "SpawnRing", Torus(1.25f, 0.05f, 40, 6, Hex("#FF8A65")), {0, 0.03f, 0}, {}, {1, 0.25f, 1}, false);
+    Paint(room, "SpawnDisc", Cylinder(1.2f, 0.01f, 40, Hex("#F5C9A0")), {0, 0.02f, 0}, {}, glm::vec3(1), false);
     for (int i = 0; i < 6; ++i) {
         const float a = 2.0f * kPi * static_cast<float>(i) / 6.0f;
-        const glm::vec3 at{std::cos(a) * 0.75f, 0.012f, std::sin(a) * 0.75f};
-        Paint(room, "Paw", Cylinder(0.09f, 0.006f, 14, Hex("#FFB74D")), at, {}, glm::vec3(1), false);
+        const glm::vec3 at{std::cos(a) * 0.75f, 0.032f, std::sin(a) * 0.75f};
+        Paint(room, "Paw", Cylinder(0.09f, 0.006f, 14, Hex("#EF8F4F")), at, {}, glm::vec3(1), false);
         for (int t = -1; t <= 1; ++t) {
             const float b = a + 0.5f * static_cast<float>(t);
-            Paint(room, "Toe", Cylinder(0.035f, 0.006f, 10, Hex("#FFB74D")),
+            Paint(room, "Toe", Cylinder(0.035f, 0.006f, 10, Hex("#EF8F4F")),
                   at + glm::vec3(std::cos(b) * 0.13f, 0, std::sin(b) * 0.13f), {}, glm::vec3(1), false);
         }
     }
@@ -183,10 +183,10 @@ void TeleportPoints(GameObject& room) {
     for (const glm::vec3& p : points) {
         GameObject& t = Empty(room, "Telepos_" + std::to_string(i++), p + glm::vec3(0, 0.005f, 0));
         t.SetTag(TeleportOnline::kTag);
-        Paint(t, "Pad", Cylinder(0.42f, 0.03f, 28, Hex("#B3E5FC")), {0, 0.01f, 0}, {}, glm::vec3(1), false);
-        Paint(t, "PadRing", Torus(0.42f, 0.035f, 28, 6, Hex("#4FC3F7")), {0, 0.03f, 0}, {}, {1, 0.5f, 1}, false);
-        Paint(t, "PadStar", models::Extrusion(models::StarOutline(5, 0.2f, 0.09f), 0.01f, Hex("#FFFFFF")),
-              {0, 0.03f, 0}, {90, 0, 0}, glm::vec3(1), false);
+        Paint(t, "Pad", Cylinder(0.42f, 0.03f, 28, Hex("#81D4FA")), {0, 0.01f, 0}, {}, glm::vec3(1), false);
+        Paint(t, "PadRing", Torus(0.42f, 0.035f, 28, 6, Hex("#0288D1")), {0, 0.03f, 0}, {}, {1, 0.5f, 1}, false);
+        Paint(t, "PadStar", models::Extrusion(models::StarOutline(5, 0.2f, 0.09f), 0.01f, Hex("#FFF176")),
+              {0, 0.035f, 0}, {90, 0, 0}, glm::vec3(1), false);
     }
 }
 
@@ -270,6 +270,8 @@ OnlineRoom BuildOnlineRoom(Engine& e, AssetContainer_Online& container, Light& s
     sky.cloudGenerator = &cloudHolder;
     RenderSettings& look = RenderSettings::Of(e);
     look.shadowDistance = 18.0f;
+    // A park in full sun: a little less fill than indoors, so the light colours keep their hue.
+    look.ambient = Color{0.5f, 0.48f, 0.45f, 1.0f};
     look.fog = true;
     look.fogStart = 30.0f;
     look.fogEnd = 90.0f;

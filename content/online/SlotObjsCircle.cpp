@@ -193,7 +193,7 @@ void Human(GameObject& root) {
     zone.SetCenter({0, 0.6f, 0});
     auto& toilet = root.AddComponent<ToiletHuman>();
     toilet.speed_lidOpen = 2.5f;
-    Paint(root, "Mat", Cylinder(0.9f, 0.01f, 30, Hex("#B2EBF2")), {0, 0.005f, 0.1f});
+    Paint(root, "Mat", Cylinder(0.9f, 0.01f, 30, Hex("#B2EBF2")), {0, 0.02f, 0.1f});
     Paint(root, "Pedestal", Lathe({{0.0f, 0.0f}, {0.2f, 0.0f}, {0.17f, 0.15f}, {0.24f, 0.36f}, {0.0f, 0.36f}}, 24,
                                   Hex("#FAFAFA")),
           {0, 0, 0.05f}, {}, {1, 1, 1.3f});
@@ -243,7 +243,7 @@ void JumpRingObj(GameObject& root) {
     auto& jr = ring.AddComponent<JumpRing>();
     jr.range = 0.45f;
     jr.speed = 0.35f;
-    Paint(root, "Pad", Cylinder(1.2f, 0.01f, 30, Hex("#FFE0B2")), {0, 0.004f, 0});
+    Paint(root, "Pad", Cylinder(1.2f, 0.01f, 30, Hex("#F5D5A8")), {0, 0.02f, 0});
 }
 
 void Archs(GameObject& root) {

@@ -105,7 +105,8 @@ void BuildHolder(GameObject& h) {
         return l;
     };
     ui.levelTxt = &label("levelTxt", RectLayout::At({0.0f, 0.0f}, {64, 32}, {8, 6}), 20);
-    ui.nameTxt = &label("nameTxt", RectLayout::At({0.5f, 0.0f}, {120, 34}, {6, 4}), 24);
+    // Between the level and the sign, clear of both.
+    ui.nameTxt = &label("nameTxt", RectLayout::At({0.5f, 0.0f}, {112, 34}, {14, 4}), 24);
     ui.nameTxt->wrap = TextWrap::Overflow;  // a long name stays on one line, smaller or cut short
     ui.sexTxt = &label("sexTxt", RectLayout::At({1.0f, 0.0f}, {30, 34}, {-8, 4}), 24);
     auto bar = [&](const char* name, float y, float max, Color fill) -> Slider& {

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +16,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerSphereBox.h"
 
 namespace purr::platform {
 
@@ -75,6 +75,10 @@ struct ColliderState {
     bool inWorld = false;
     bool moving = false;  // moved by its transform at the last sync
     std::string placedTag;  // its object's tag when it went into the broadphase (contact tags)
+    // Whether a component that hears trigger stays sits where this collider's events go, as of the
+    // engine's component stamp below.
+    bool hearsStay = false;
+    std::uint64_t hearsStayStamp = 0;
     Pose pose;
     bool poseValid = false;
 };
@@ -103,10 +107,37 @@ struct Contact {
     Collision forA, forB;  // what each side is told at enter
 };
 
+using ContactKey = std::pair<std::uint64_t, std::uint64_t>;  // (lower, higher) registration numbers
+
+// The live contacts: records side by side, found by key through an open-addressed index, so that
+// a step's scan costs a probe per touching pair and the walk for exits runs over plain memory.
+class ContactTable {
+  public:
+    Contact* Find(const ContactKey& key);
+    bool Has(const ContactKey& key) { return Find(key) != nullptr; }
+    Contact& Add(const ContactKey& key, Contact c);  // the key must not be there yet
+    void EraseAt(size_t i);                           // the record at i; the last one moves into its place
+    size_t Size() const { return records_.size(); }
+    Contact& At(size_t i) { return records_[i]; }
+    static ContactKey KeyOf(const Contact& c);
+
+  private:
+    struct Slot {
+        ContactKey key;
+        std::uint32_t record = kEmpty;
+    };
+    static constexpr std::uint32_t kEmpty = 0xffffffffu;
+    size_t Home(const ContactKey& key) const;
+    size_t SlotOf(const ContactKey& key) const;  // the slot holding key, or an empty one
+    void Grow();
+    std::vector<Contact> records_;
+    std::vector<Slot> slots_;  // a power of two long, at most half full
+};
+
 // A contact event ready to go out, independent of the records (which handlers may end).
 struct ContactEvent {
     int kind = 0;  // 0 enter, 1 stay, 2 exit
-    std::pair<std::uint64_t, std::uint64_t> key;
+    ContactKey key;
     bool trigger = false;
     WeakRef<Collider> a, b;
     WeakRef<Rigidbody> rbA, rbB;
@@ -145,13 +176,14 @@ struct PhysicsWorldImpl {
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
+    TriggerSphereBoxFuncs sphereBoxFuncs{dispatcher, config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
 
     std::vector<std::unique_ptr<ColliderState>> colliders;  // in registration order
     std::vector<std::unique_ptr<BodyState>> bodies;
-    std::map<std::pair<std::uint64_t, std::uint64_t>, Contact> contacts;
+    ContactTable contacts;
     std::uint64_t nextSeq = 1;
     int filteredColliders = 0;  // registered colliders with contact tags
     PairFilter pairFilter;
@@ -185,6 +217,8 @@ struct PhysicsWorldImpl {
     ContactEvent MakeEvent(const Contact& c, int kind) const;
     void Deliver(const ContactEvent& e);
     bool Ignores(const ColliderState& a, const ColliderState& b) const;
+    bool HearsStay(ColliderState& s) const;  // whether anything a stay would be sent to wants it
+    static void SortByKey(std::vector<ContactEvent>& events);
 };
 
 }  // namespace purr::platform

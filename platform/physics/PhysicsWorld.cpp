@@ -36,6 +36,74 @@ float MaxAbs(float a, float b) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+// ContactTable
+
+ContactKey ContactTable::KeyOf(const Contact& c) {
+    return {c.a->seq, c.b->seq};
+}
+
+size_t ContactTable::Home(const ContactKey& key) const {
+    std::uint64_t h = key.first * 0x9E3779B97F4A7C15ull ^ (key.second + 0x632BE59BD9B4E019ull);
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 29;
+    return static_cast<size_t>(h) & (slots_.size() - 1);
+}
+
+size_t ContactTable::SlotOf(const ContactKey& key) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = Home(key);
+    while (slots_[i].record != kEmpty && slots_[i].key != key) i = (i + 1) & mask;
+    return i;
+}
+
+Contact* ContactTable::Find(const ContactKey& key) {
+    if (slots_.empty()) return nullptr;
+    const Slot& s = slots_[SlotOf(key)];
+    return s.record == kEmpty ? nullptr : &records_[s.record];
+}
+
+void ContactTable::Grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+    for (const Slot& s : old)
+        if (s.record != kEmpty) slots_[SlotOf(s.key)] = s;
+}
+
+Contact& ContactTable::Add(const ContactKey& key, Contact c) {
+    if ((records_.size() + 1) * 2 > slots_.size()) Grow();
+    Slot& s = slots_[SlotOf(key)];
+    assert(s.record == kEmpty && "ContactTable::Add: the key is there already");
+    s.key = key;
+    s.record = static_cast<std::uint32_t>(records_.size());
+    records_.push_back(std::move(c));
+    return records_.back();
+}
+
+void ContactTable::EraseAt(size_t at) {
+    const size_t mask = slots_.size() - 1;
+    size_t hole = SlotOf(KeyOf(records_[at]));
+    // Linear probing without tombstones: pull later entries of the run back over the hole.
+    slots_[hole].record = kEmpty;
+    for (size_t i = (hole + 1) & mask; slots_[i].record != kEmpty; i = (i + 1) & mask) {
+        const size_t home = Home(slots_[i].key);
+        // The entry may fill the hole unless its home lies cyclically in (hole, i].
+        const bool stays = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
+        if (stays) continue;
+        slots_[hole] = slots_[i];
+        slots_[i].record = kEmpty;
+        hole = i;
+    }
+    const size_t last = records_.size() - 1;
+    if (at != last) {
+        records_[at] = std::move(records_[last]);
+        slots_[SlotOf(KeyOf(records_[at]))].record = static_cast<std::uint32_t>(at);
+    }
+    records_.pop_back();
+}
+
+// ---------------------------------------------------------------------------------------------
 // PhysicsWorld
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<PhysicsWorldImpl>(engine, *this)) {
@@ -189,18 +257,15 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c) {
     RemoveStandalone(*st);
     if (!c.ContactTags().empty()) --filteredColliders;
 
-    // End its contacts; tell the other sides once the records are gone.
-    std::vector<Contact> ended;
-    for (auto it = contacts.begin(); it != contacts.end();) {
-        if (it->second.a == st || it->second.b == st) {
-            if (!it->second.ignored) ended.push_back(it->second);
-            it = contacts.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // End its contacts; tell the other sides once the records are gone, in key order.
     std::vector<ContactEvent> events;
-    for (const Contact& ct : ended) events.push_back(MakeEvent(ct, 2));
+    for (size_t i = contacts.Size(); i-- > 0;) {
+        const Contact& ct = contacts.At(i);
+        if (ct.a != st && ct.b != st) continue;
+        if (!ct.ignored) events.push_back(MakeEvent(ct, 2));
+        contacts.EraseAt(i);
+    }
+    SortByKey(events);
     c.state_ = nullptr;
     std::erase_if(colliders, [st](const std::unique_ptr<ColliderState>& p) { return p.get() == st; });
     membershipDirty = true;
@@ -268,6 +333,7 @@ void PhysicsWorldImpl::Resolve() {
                         "use box, sphere or capsule colliders on moving bodies");
             body = nullptr;
         }
+        if (st.attached != attached) st.hearsStayStamp = 0;
         st.attached = attached;
         if (body != st.body) {
             if (st.body) st.body->dirty = true;
@@ -690,13 +756,21 @@ bool ObjectHearsStay(const GameObject& o) {
         if (comp->ListensToTriggerStay()) return true;
     return false;
 }
-// Whether anything on either object a stay would be sent to wants it.
-bool HearsStay(const ColliderState& s) {
-    if (!s.collider) return false;
-    if (ObjectHearsStay(s.collider->gameObject())) return true;
-    return s.attached && s.attached->rb && ObjectHearsStay(s.attached->rb->gameObject());
-}
 }  // namespace
+
+bool PhysicsWorldImpl::HearsStay(ColliderState& s) const {
+    // Asked for every trigger contact at every step; the components change far less often.
+    if (s.hearsStayStamp == engine.ComponentStamp()) return s.hearsStay;
+    s.hearsStay = s.collider && (ObjectHearsStay(s.collider->gameObject()) ||
+                                 (s.attached && s.attached->rb && ObjectHearsStay(s.attached->rb->gameObject())));
+    s.hearsStayStamp = engine.ComponentStamp();
+    return s.hearsStay;
+}
+
+void PhysicsWorldImpl::SortByKey(std::vector<ContactEvent>& events) {
+    std::sort(events.begin(), events.end(),
+              [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
+}
 
 void PhysicsWorldImpl::ScanContacts() {
     const int n = dispatcher.getNumManifolds();
@@ -713,7 +787,8 @@ void PhysicsWorldImpl::ScanContacts() {
             Collider* c1 = ColliderOf(m.getBody1(), pt.m_index1);
             if (!c0 || !c1 || c0 == c1 || !c0->state_ || !c1->state_) continue;
             if (!c0->Started() || !c1->Started()) continue;
-            if (filteredColliders > 0 &&
+            // Two colliders standing alone already passed the same test in the broadphase.
+            if (filteredColliders > 0 && (!single || c0->state_->body || c1->state_->body) &&
                 (!c0->AcceptsContactWith(c1->gameObject()) || !c1->AcceptsContactWith(c0->gameObject())))
                 continue;
             const bool trigger = c0->IsTrigger() || c1->IsTrigger();
@@ -729,11 +804,11 @@ void PhysicsWorldImpl::ScanContacts() {
 
     // Enters and stays in key order, then exits; a handler may end other contacts meanwhile.
     std::vector<ContactEvent> entered, stayed, exited;
-    for (auto it = contacts.begin(); it != contacts.end();) {
-        Contact& c = it->second;
+    for (size_t i = contacts.Size(); i-- > 0;) {
+        Contact& c = contacts.At(i);
         if (c.seenStep != stepCount) {
             if (!c.ignored) exited.push_back(MakeEvent(c, 2));
-            it = contacts.erase(it);
+            contacts.EraseAt(i);  // the last record moves here, and has been looked at already
             continue;
         }
         if (!c.ignored) {
@@ -743,20 +818,20 @@ void PhysicsWorldImpl::ScanContacts() {
                 stayed.push_back(MakeEvent(c, 1));
         }
         c.fresh = false;
-        ++it;
     }
-    for (auto* list : {&entered, &stayed, &exited})
+    for (auto* list : {&entered, &stayed, &exited}) {
+        SortByKey(*list);
         for (const ContactEvent& e : *list) Deliver(e);
+    }
 }
 
 void PhysicsWorldImpl::Touch(ColliderState& a, ColliderState& b, bool trigger,
                              const btPersistentManifold& m) {
     ColliderState* lo = a.seq < b.seq ? &a : &b;
     ColliderState* hi = a.seq < b.seq ? &b : &a;
-    auto key = std::make_pair(lo->seq, hi->seq);
-    auto it = contacts.find(key);
-    if (it != contacts.end()) {
-        it->second.seenStep = stepCount;
+    const ContactKey key{lo->seq, hi->seq};
+    if (Contact* known = contacts.Find(key)) {
+        known->seenStep = stepCount;
         return;
     }
     Contact c;
@@ -787,7 +862,7 @@ void PhysicsWorldImpl::Touch(ColliderState& a, ColliderState& b, bool trigger,
             c.forB.contacts.push_back({p, -towardsLo, pt.getDistance()});
         }
     }
-    contacts.emplace(key, std::move(c));
+    contacts.Add(key, std::move(c));
 }
 
 namespace {
@@ -839,7 +914,7 @@ void PhysicsWorldImpl::Deliver(const ContactEvent& e) {
     const auto toA = Receivers(*a, e.rbA.Get());
     const auto toB = Receivers(*b, e.rbB.Get());
     // Enters and stays only while the contact lasts; a handler may have ended it.
-    auto live = [&] { return e.kind == 2 || contacts.count(e.key) != 0; };
+    auto live = [&] { return e.kind == 2 || contacts.Has(e.key); };
     auto sendTrigger = [&e](Component& comp, Collider& other) {
         if (e.kind == 0)
             PhysicsWorld::SendTriggerEnter(comp, other);

@@ -145,21 +145,33 @@ void Engine::RunStarts() {
     }
 }
 
+void Engine::RemakeUpdateList(bool late) {
+    UpdateList& list = updateLists_[late ? 1 : 0];
+    list.entries.clear();
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            if (!(late ? c->noLateUpdate_ : c->noUpdate_)) list.entries.push_back({o.get(), c.get()});
+    list.stamp = componentStamp_;
+    list.prune = false;
+}
+
 void Engine::RunUpdates(bool late) {
-    // Objects made during this pass wait for their Start next frame.
-    const size_t objectCount = objects_.size();
-    for (size_t i = 0; i < objectCount; ++i) {
-        GameObject* o = objects_[i].get();
+    // The list is made before the pass: objects and components made during it wait for their
+    // Start next frame, and nothing is freed before the end of the frame.
+    UpdateList& list = updateLists_[late ? 1 : 0];
+    if (list.stamp != componentStamp_ || list.prune) RemakeUpdateList(late);
+    for (const UpdateEntry& e : list.entries) {
+        GameObject* o = e.object;
+        Component* c = e.component;
         if (o->destroying_ || !o->ActiveInHierarchy()) continue;
-        const size_t count = o->components_.size();
-        for (size_t k = 0; k < count && !o->destroying_; ++k) {
-            Component* c = o->components_[k].get();
-            if (late ? c->noLateUpdate_ : c->noUpdate_) continue;
-            if (!c->started_ || !c->enabled_ || c->destroying_ || !o->ActiveInHierarchy()) continue;
-            if (late)
-                c->LateUpdate();
-            else
-                c->Update();
+        if (late ? c->noLateUpdate_ : c->noUpdate_) continue;
+        if (!c->started_ || !c->enabled_ || c->destroying_) continue;
+        if (late) {
+            c->LateUpdate();
+            if (c->noLateUpdate_) list.prune = true;
+        } else {
+            c->Update();
+            if (c->noUpdate_) list.prune = true;
         }
     }
 }
@@ -201,6 +213,7 @@ void Engine::ProcessDestroys() {
             std::erase(pendingStart_, c);
             std::erase(pendingWake_, c);
             std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            ++componentStamp_;
         }
         std::vector<WeakRef<GameObject>> queue;
         queue.swap(destroyQueue_);
@@ -212,7 +225,8 @@ void Engine::ProcessDestroys() {
         std::erase_if(pendingWake_, [](Component* c) { return c->owner_->destroying_; });
         // Only what this pass finished: an object doomed by an OnDestroy above is still in its
         // parent's children until the next pass detaches it.
-        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return p->finalized_; });
+        if (std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return p->finalized_; }) > 0)
+            ++componentStamp_;
     }
 }
 

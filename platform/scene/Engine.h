@@ -172,9 +172,25 @@ private:
   public:
     // Moves on whenever an active flag or a parent changes anywhere (for caches of what is shown).
     std::uint64_t HierarchyStamp() const { return hierarchyStamp_; }
+    // Moves on whenever a component is added to or removed from any object.
+    std::uint64_t ComponentStamp() const { return componentStamp_; }
 
   private:
     std::uint64_t hierarchyStamp_ = 1;  // moves on at every change of an active flag or a parent
+    std::uint64_t componentStamp_ = 1;
+    // Per pass (Update, LateUpdate): the components that may have one, in the order of the walk
+    // over objects and their components; remade after components come or go.
+    struct UpdateEntry {
+        GameObject* object;
+        Component* component;
+    };
+    struct UpdateList {
+        std::vector<UpdateEntry> entries;
+        std::uint64_t stamp = 0;  // the component stamp it was made at
+        bool prune = false;       // some entries turned out to have none
+    };
+    UpdateList updateLists_[2];
+    void RemakeUpdateList(bool late);
     bool inFrame_ = false;
     bool quitRequested_ = false;
     std::function<void()> inputStep_;

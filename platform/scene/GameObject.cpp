@@ -63,6 +63,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    ++engine_.componentStamp_;
     if (destroying_) return;
     if (engine_.buildDepth_ > 0)
         engine_.QueueWake(ref);

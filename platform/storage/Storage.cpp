@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/diag/Log.h"
 
@@ -329,6 +330,11 @@ struct Storage::Impl {
     std::vector<std::pair<PendingKey, PendingValue>> txLog;
     // Writes the file refused; reads see them, and they are written again until the file takes them.
     std::map<PendingKey, PendingValue> unsaved;
+    // What the store holds, for every key read or written this run (none: known to be missing), so
+    // that a value read every frame costs no query. Every write goes through it; values the file
+    // cannot give are never kept here, and a closed store takes it along.
+    std::unordered_map<std::string, PendingValue> mirror;
+    std::uint64_t queries = 0;  // value reads that went to the database
 
     sqlite3_stmt* prefGet = nullptr;
     sqlite3_stmt* prefSet = nullptr;
@@ -453,6 +459,20 @@ struct Storage::Impl {
     bool WriteNow(const PendingKey& k, const PendingValue& v);
     bool Write(const PendingKey& k, PendingValue v);
     void RetryUnsaved();
+    static std::string MirrorKey(bool pref, std::string_view fileName, std::string_view key) {
+        // The file's length first, so that no file and key can run into another pair.
+        std::string k = pref ? std::string("p") : "s" + std::to_string(fileName.size()) + ":";
+        if (!pref) k += fileName;
+        k += key;
+        return k;
+    }
+    const PendingValue* Mirrored(const std::string& mirrorKey) const {
+        auto it = mirror.find(mirrorKey);
+        return it == mirror.end() ? nullptr : &it->second;
+    }
+    // The stored value of a key: from the mirror, or read once and kept there. False when the
+    // database could not give it (an error or an unreadable value), which `Fail`/`BadValue` report.
+    bool Lookup(bool pref, std::string_view fileName, std::string_view key, const PendingValue*& out);
     const PendingValue* Unsaved(bool pref, std::string_view fileName, std::string_view key) const {
         if (unsaved.empty()) return nullptr;
         auto it = unsaved.find(PendingKey{pref, std::string(fileName), std::string(key)});
@@ -492,6 +512,7 @@ bool Storage::Impl::WriteNow(const PendingKey& k, const PendingValue& v) {
 // A write that the disk refuses is kept in memory, read back from there and written again later;
 // a newer write of the same key replaces it.
 bool Storage::Impl::Write(const PendingKey& k, PendingValue v) {
+    mirror.insert_or_assign(MirrorKey(k.pref, k.file, k.key), v);
     if (WriteNow(k, v)) {
         unsaved.erase(k);
         if (InTransaction()) txLog.emplace_back(k, std::move(v));
@@ -745,61 +766,62 @@ bool Storage::HasUnsavedChanges() const { return !impl_->unsaved.empty(); }
 
 // --- preference store ---
 
+bool Storage::Impl::Lookup(bool pref, std::string_view fileName, std::string_view key, const PendingValue*& out) {
+    std::string mk = MirrorKey(pref, fileName, key);
+    if ((out = Mirrored(mk))) return true;
+    sqlite3_stmt* s = pref ? prefGet : saveGet;
+    Use use(s);
+    BindText(s, 1, pref ? key : fileName);
+    if (!pref) BindText(s, 2, key);
+    ++queries;
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) {
+        out = &mirror.emplace(std::move(mk), std::nullopt).first->second;
+        return true;
+    }
+    if (rc != SQLITE_ROW) {
+        Fail(pref ? "reading a preference" : "loading a saved value", rc);
+        return false;
+    }
+    std::optional<StoredValue> v = pref ? Decode(s, 0, 1, -1) : Decode(s, 0, 1, 2);
+    if (!v) {
+        if (pref)
+            BadValue("preference", key);
+        else
+            BadValue(std::string(fileName) + " key", key);
+        return false;
+    }
+    out = &mirror.emplace(std::move(mk), std::move(v)).first->second;
+    return true;
+}
+
 template <typename T>
 T Storage::Impl::PrefAs(std::string_view key, T def) {
     if (!db) return def;
-    if (const PendingValue* p = Unsaved(true, "", key)) {
-        if (!*p) return def;
-        if (const T* got = std::get_if<T>(&**p)) return *got;
-        return def;
-    }
-    Use use(prefGet);
-    BindText(prefGet, 1, key);
-    const int rc = sqlite3_step(prefGet);
-    if (rc == SQLITE_DONE) return def;
-    if (rc != SQLITE_ROW) {
-        Fail("reading a preference", rc);
-        return def;
-    }
-    const std::optional<StoredValue> v = Decode(prefGet, 0, 1, -1);
-    if (!v) {
-        BadValue("preference", key);
-        return def;
-    }
-    if (const T* got = std::get_if<T>(&*v)) return *got;
-    return def;  // held under another type
+    const PendingValue* p = Unsaved(true, "", key);
+    if (!p && !Lookup(true, "", key, p)) return def;
+    if (const T* got = *p ? std::get_if<T>(&**p) : nullptr) return *got;
+    return def;  // missing, or held under another type
 }
 
 template <typename T>
 T Storage::Impl::SaveAs(std::string_view fileName, std::string_view key, T def) {
     if (!db) return def;
-    if (const PendingValue* p = Unsaved(false, fileName, key)) {
-        if (const T* got = *p ? std::get_if<T>(&**p) : nullptr) return *got;
-        return def;
-    }
-    Use use(saveGet);
-    BindText(saveGet, 1, fileName);
-    BindText(saveGet, 2, key);
-    const int rc = sqlite3_step(saveGet);
-    if (rc == SQLITE_DONE) return def;
-    if (rc != SQLITE_ROW) {
-        Fail("loading a saved value", rc);
-        return def;
-    }
-    std::optional<StoredValue> v = Decode(saveGet, 0, 1, 2);
-    if (!v) {
-        BadValue(std::string(fileName) + " key", key);
-        return def;
-    }
-    if (T* got = std::get_if<T>(&*v)) return std::move(*got);
+    const PendingValue* p = Unsaved(false, fileName, key);
+    if (!p && !Lookup(false, fileName, key, p)) return def;
+    if (const T* got = *p ? std::get_if<T>(&**p) : nullptr) return *got;
     return def;
 }
 
 bool Storage::HasKey(std::string_view key) const {
     if (!impl_->db) return false;
     if (const PendingValue* p = impl_->Unsaved(true, "", key)) return p->has_value();
+    const PendingValue* p = nullptr;
+    if (impl_->Lookup(true, "", key, p)) return p->has_value();
+    // Not readable: whether a row is there at all.
     Use use(impl_->prefGet);
     BindText(impl_->prefGet, 1, key);
+    ++impl_->queries;
     const int rc = sqlite3_step(impl_->prefGet);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl_->Fail("reading a preference", rc);
     return rc == SQLITE_ROW;
@@ -870,9 +892,13 @@ SaveBatch::~SaveBatch() {
 bool Storage::Exists(std::string_view fileName, std::string_view key) const {
     if (!impl_->db) return false;
     if (const PendingValue* p = impl_->Unsaved(false, fileName, key)) return p->has_value();
+    const PendingValue* p = nullptr;
+    if (impl_->Lookup(false, fileName, key, p)) return p->has_value();
+    // Not readable: whether a row is there at all.
     Use use(impl_->saveGet);
     BindText(impl_->saveGet, 1, fileName);
     BindText(impl_->saveGet, 2, key);
+    ++impl_->queries;
     const int rc = sqlite3_step(impl_->saveGet);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl_->Fail("loading a saved value", rc);
     return rc == SQLITE_ROW;
@@ -929,6 +955,7 @@ void Storage::Save(std::string_view fileName, std::string_view key, const Stored
 // --- inspection ---
 
 std::uint64_t Storage::CommitCount() const { return impl_->commits; }
+std::uint64_t Storage::QueryCount() const { return impl_->queries; }
 
 std::vector<std::pair<std::string, StoredValue>> Storage::AllPrefs() const {
     std::map<std::string, StoredValue> out;

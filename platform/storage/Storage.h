@@ -2,7 +2,8 @@
 //
 // Preferences: a write is visible at once and becomes durable when the frame ends (EndFrame commits
 // the frame's writes in one transaction) or at Flush. Keyed saves are durable when Save returns.
-// A read of a missing key, or of a key that holds another type, returns the default given.
+// A read of a missing key, or of a key that holds another type, returns the default given. Every
+// key read or written is kept in memory as well, so that reading it again costs no query.
 //
 // Only a database whose contents are broken (it fails its integrity check, is not a database, or
 // holds someone else's tables) is moved aside (never deleted) and the stores start empty. One that
@@ -94,6 +95,8 @@ public:
     std::vector<std::pair<std::string, StoredValue>> AllKeys(std::string_view fileName) const;
     // Transactions made durable since the store opened (each one a sync of the disk).
     std::uint64_t CommitCount() const;
+    // Reads of single values that had to ask the database (the rest come from memory).
+    std::uint64_t QueryCount() const;
 
 private:
     struct Impl;

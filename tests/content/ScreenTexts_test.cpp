@@ -81,10 +81,11 @@ bool IsAncestor(const GameObject& maybe, const GameObject& of) {
     return false;
 }
 
-bool Pinned(const Widget& w) {  // hangs from a point in the world (name plates, hints)
+// The object that pins the widget to a point in the world (a pet's plate, a hint), if any.
+const GameObject* Pin(const Widget& w) {
     for (const Transform* t = &w.transform(); t; t = t->Parent())
-        if (t->Owner().GetComponent<WorldAnchor>()) return true;
-    return false;
+        if (t->Owner().GetComponent<WorldAnchor>()) return &t->Owner();
+    return nullptr;
 }
 
 bool IsControl(const Widget& w) {
@@ -142,10 +143,10 @@ std::vector<std::string> Faults(Engine& engine, const std::string& screen, const
             }
         const UiRect seen = t.ink.Intersect(t.clip);
         // Toasts tell of something that just happened and are drawn over everything on purpose.
-        if (order.count(t.widget) && !Pinned(*t.widget) && !t.overlay && !seen.Empty()) boxes.push_back({t.widget, seen, order[t.widget], true});
+        if (order.count(t.widget) && !t.overlay && !seen.Empty()) boxes.push_back({t.widget, seen, order[t.widget], true});
     }
     for (const WidgetPlacement& p : layout)
-        if (p.visible && !p.rect.Empty() && IsControl(*p.widget) && !Pinned(*p.widget) && !p.overlay && order.count(p.widget))
+        if (p.visible && !p.rect.Empty() && IsControl(*p.widget) && !p.overlay && order.count(p.widget))
             boxes.push_back({p.widget, p.rect.Intersect(p.clip), order[p.widget], false});
 
     for (std::size_t i = 0; i < boxes.size(); ++i)
@@ -157,7 +158,13 @@ std::vector<std::string> Faults(Engine& engine, const std::string& screen, const
             const GameObject& ao = a.widget->gameObject();
             const GameObject& bo = b.widget->gameObject();
             if (&ao == &bo || IsAncestor(ao, bo) || IsAncestor(bo, ao)) continue;  // a label on its own button
-            if (!Overlap(a.rect, b.rect)) continue;
+            // Plates move with their pets and fade where they meet (another check's matter); inside
+            // one plate nothing may overlap.
+            if ((Pin(*a.widget) || Pin(*b.widget)) && Pin(*a.widget) != Pin(*b.widget)) continue;
+            // Two texts side by side need a little air, or they read as one word ("Lv. 1Tama").
+            const UiRect grown = a.text && b.text ? UiRect{a.rect.min - glm::vec2(kSlack, 0), a.rect.max + glm::vec2(kSlack, 0)}
+                                                  : a.rect;
+            if (!Overlap(grown, b.rect)) continue;
             const UiRect shared = a.rect.Intersect(b.rect);
             bool hidden = false;  // a card drawn between the two covers the lower one there
             for (const WidgetPlacement& p : layout)
@@ -166,7 +173,7 @@ std::vector<std::string> Faults(Engine& engine, const std::string& screen, const
                     hidden = true;
             if (hidden) continue;
             auto what = [](const Box& x) { return std::string(x.text ? "the text of " : "") + "\"" + Name(*x.widget) + "\""; };
-            fault(what(b) + " lies over " + what(a));
+            fault(what(b) + " lies over (or against) " + what(a));
         }
     return faults;
 }

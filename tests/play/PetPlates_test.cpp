@@ -45,13 +45,14 @@ class PetPlatesTest : public testing::PlayPetsFixture {
         Run(kFrame * 2);
     }
     // Sets the pets down and lets the plates settle; the plates as drawn, nearest first.
-    std::vector<Plate> PlatesWith(const std::vector<glm::vec2>& spots) {
+    std::vector<Plate> PlatesWith(const std::vector<glm::vec2>& spots, float maxShift = 150.0f) {
         for (size_t i = 0; i < spots.size(); ++i) {
             Holder(static_cast<int>(i)).transform().SetPosition({spots[i].x, 0.0f, spots[i].y});
             Ctrl(static_cast<int>(i)).ReturnStill(CatCtrl_AI::ReturnStillMode::NoMotionChange);
         }
         Run(kFrame * 2);
         auto& arranger = *E().FindObjectOfType<PlateArranger>();
+        arranger.maxShift = maxShift;
         arranger.Arrange(0.0f);  // alphas straight to where they head
         std::map<const platform::GameObject*, UiRect> drawn;
         for (const platform::WidgetPlacement& p : platform::UiSystem::Of(E()).Layout())
@@ -131,6 +132,11 @@ TEST_F(PetPlatesTest, FourPlatesShrinkStackByDistanceFadeOverEachOtherAndKeepOff
     // Far pets' plates are smaller than a near one's.
     const std::vector<Plate> row = PlatesWith(cases[0].pets);
     EXPECT_LT(row.back().scale, row.front().scale * 0.8f);
+    // Plates that move apart where there is room; with none, the nearer one fades over the other.
+    const std::vector<Plate> stuck = PlatesWith(cases[0].pets, 0.0f);
+    ExpectReadable(stuck, 1);
+    EXPECT_TRUE(std::any_of(stuck.begin(), stuck.end(), [](const Plate& p) { return p.alpha > 0.3f && p.alpha < 0.6f; }))
+        << "no plate faded over another";
 }
 
 TEST_F(PetPlatesTest, InThePetViewTooNoPlateLiesOverAControl) {

@@ -7,9 +7,11 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
+#include "platform/net/NetClient.h"
 #include "server/RoomServer.h"
 
 extern char** environ;
@@ -169,6 +171,119 @@ TEST_F(OnlineSimsTest, AFullServiceAndAnUnknownHostSayWhyOnThePlayScreen) {
     EXPECT_EQ(Toasts(da.at("after")), std::vector<std::string>{"It is full now."});
     EXPECT_EQ(Toasts(db.at("after")), std::vector<std::string>{"Unable to connect to the internet."});
     EXPECT_EQ(da.at("after")["scene"], "PlayScene");
+}
+
+}  // namespace
+}  // namespace purr::server
+
+namespace purr::server {
+namespace {
+
+// Every game in a room builds the stage one master drew: the same objects on the same slots and
+// the same weather, one trampoline and nine different circle objects.
+std::map<std::string, std::string> PlacedOf(const nlohmann::json& dump) {
+    std::map<std::string, std::string> out;
+    for (const auto& p : dump["stage"]["placed"]) out[p["slot"].get<std::string>()] = p["name"].get<std::string>();
+    return out;
+}
+
+TEST_F(OnlineSimsTest, EveryGameInTheRoomBuildsTheMastersStage) {
+    RoomServerSettings s;
+    s.port = 0;
+    s.log = false;
+    ServiceThread service(s);
+    const nlohmann::json look = nlohmann::json::array({{{"realtime", 12}}, {{"dump", "room"}}});
+    std::vector<SimRun> runs;
+    runs.push_back(Launch("m", service.Address(), "Master", look));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));  // the first one in draws
+    for (int i = 0; i < 2; ++i)
+        runs.push_back(Launch("c" + std::to_string(i), service.Address(), "Pet" + std::to_string(i),
+                              nlohmann::json::array({{{"realtime", 8}}, {{"dump", "room"}}})));
+    std::vector<std::map<std::string, nlohmann::json>> dumps;
+    for (const SimRun& r : runs) dumps.push_back(Wait(r));
+    const nlohmann::json& master = dumps[0].at("room");
+    ASSERT_EQ(master["online"]["actor"], 1);
+    ASSERT_TRUE(master["stage"]["built"].get<bool>());
+    const auto placed = PlacedOf(master);
+    int trampolines = 0;
+    std::set<std::string> circles;
+    for (const auto& [slot, name] : placed)
+        if (slot[0] == 'C') name == "Trampoline" ? ++trampolines : (circles.insert(name), 0);
+    EXPECT_EQ(trampolines, 1);
+    EXPECT_EQ(circles.size(), 9u);
+    EXPECT_EQ(placed.size(), 18u);
+    for (std::size_t i = 1; i < dumps.size(); ++i) {
+        const nlohmann::json& d = dumps[i].at("room");
+        EXPECT_EQ(d["online"]["room"], master["online"]["room"]);
+        EXPECT_EQ(PlacedOf(d), placed) << i;
+        EXPECT_EQ(d["stage"]["weather"], master["stage"]["weather"]) << i;
+        EXPECT_EQ(d["stage"]["trampolinePos"], master["stage"]["trampolinePos"]) << i;
+    }
+}
+
+// A roll on the dice step shows one number in every game of the room.
+TEST_F(OnlineSimsTest, ARollOnTheDiceStepShowsTheSameNumberEverywhere) {
+    RoomServerSettings s;
+    s.port = 0;
+    s.log = false;
+    ServiceThread service(s);
+    // The room's first player, with its draw already made: rain, the dice step on slot 2.
+    platform::NetSettings ns;
+    for (const char* r : {"us", "sa", "eu", "tr", "ru", "asia", "jp"}) ns.regions[r] = service.Address();
+    struct Master : platform::NetListener {
+        platform::NetClient client;
+        std::atomic<bool> joined{false};
+        explicit Master(platform::NetSettings s) : client(std::move(s)) { client.SetListener(this); }
+        void OnConnectedToMaster() override { client.JoinRandomRoom(); }
+        void OnJoinRandomFailed(int, const std::string&) override { client.CreateRoom({}); }
+        void OnJoinedRoom() override {
+            client.SetRoomProperties({{"G", platform::NetIntArray{1}},
+                                      {"C", platform::NetIntDict{{-1, 7}, {14, 2}, {0, 4}, {7, 9}}},
+                                      {"B", platform::NetIntArray{0, 1, 2}},
+                                      {"R", platform::NetIntArray{0, 1, 2, 3, 4}}});
+            joined = true;
+        }
+    } master(ns);
+    master.client.SetUserId("ffffffffffffffffffffffffffffffff", "a-secret-of-the-first-player");
+    master.client.SetNickName("First");
+    master.client.Connect();
+    std::atomic<bool> stop{false};
+    std::thread pump([&] {
+        while (!stop) {
+            master.client.Service();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    for (int i = 0; i < 400 && !master.joined; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(master.joined);
+    std::vector<SimRun> runs;
+    runs.push_back(Launch("roller", service.Address(), "Roller",
+                          nlohmann::json::array({{{"realtime", 10}}, {{"dump", "before"}}, {{"warp", "DiceStepCol"}},
+                                                 {{"realtime", 6}}, {{"dump", "after"}}})));
+    for (int i = 0; i < 2; ++i)
+        runs.push_back(Launch("watcher" + std::to_string(i), service.Address(), "Watcher" + std::to_string(i),
+                              nlohmann::json::array({{{"realtime", 6}}, {{"dump", "before"}}, {{"realtime", 11}},
+                                                     {{"dump", "after"}}})));
+    std::vector<std::map<std::string, nlohmann::json>> dumps;
+    for (const SimRun& r : runs) dumps.push_back(Wait(r));
+    stop = true;
+    pump.join();
+    const nlohmann::json& roll = dumps[0].at("after")["stage"]["dice"];
+    ASSERT_FALSE(roll.is_null());
+    EXPECT_FALSE(roll["rolling"].get<bool>());
+    const int result = roll["result"].get<int>();
+    EXPECT_TRUE(result >= 0 && result <= 99);
+    EXPECT_EQ(roll["shown"], std::to_string(result));
+    for (std::size_t i = 0; i < dumps.size(); ++i) {
+        const nlohmann::json& before = dumps[i].at("before");
+        EXPECT_EQ(PlacedOf(before).at("C2"), "DiceStep") << i;
+        EXPECT_EQ(PlacedOf(before).at("C7"), "Trampoline") << i;
+        EXPECT_EQ(before["stage"]["weather"], 1) << i;
+        EXPECT_EQ(before["stage"]["dice"]["shown"], "?") << i;
+        const nlohmann::json& after = dumps[i].at("after")["stage"]["dice"];
+        EXPECT_EQ(after["shown"], std::to_string(result)) << i;
+        EXPECT_EQ(after["result"], result) << i;
+    }
 }
 
 }  // namespace

@@ -114,3 +114,76 @@ TEST_F(PhysicsTest, ATagOrContactTagsChangedInViewAreTakenUpAtTheNextStep) {
 
 }  // namespace
 }  // namespace purr::testing
+
+namespace purr::testing {
+namespace {
+
+// A sphere and a box of which one is a trigger meet exactly when the sphere reaches the box, its
+// corners rounded by the box's 1 cm margin as for every other shape pair, from every side, at any
+// turn of the box, and whichever of the two came first.
+TEST_F(PhysicsTest, ATriggerSphereAndABoxMeetWhereTheSphereReachesTheBox) {
+    const glm::vec3 half{0.2f, 0.1f, 0.3f};
+    const float radius = 0.1f;
+    const glm::vec3 corner = glm::normalize(glm::vec3(1, 1, 1));
+    struct Case {
+        const char* where;
+        glm::vec3 local;  // the sphere's centre in the box's frame
+        bool touches;
+    };
+    const Case cases[] = {
+        {"at the box's centre", {0, 0, 0}, true},
+        {"inside, by the side", {0.19f, 0.0f, -0.25f}, true},
+        {"3 mm into the side", {half.x + radius - 0.003f, 0.05f, 0.1f}, true},
+        {"3 mm off the side", {half.x + radius + 0.003f, 0.05f, 0.1f}, false},
+        {"3 mm onto the top", {-0.1f, half.y + radius - 0.003f, -0.2f}, true},
+        {"3 mm above the top", {-0.1f, half.y + radius + 0.003f, -0.2f}, false},
+        {"3 mm into the far end", {0.0f, 0.0f, -(half.z + radius - 0.003f)}, true},
+        {"off the far end", {0.0f, 0.0f, -(half.z + radius + 0.003f)}, false},
+        {"near a corner", half + corner * 0.085f, true},
+        {"clear of a corner", half + corner * 0.105f, false},
+        {"clear of an edge", {half.x + 0.075f, half.y + 0.075f, 0.0f}, false},
+        {"on an edge", {half.x + 0.06f, half.y + 0.06f, 0.0f}, true},
+    };
+    const glm::quat turn = glm::angleAxis(glm::radians(30.0f), glm::normalize(glm::vec3(0.2f, 1, 0.1f)));
+    const glm::vec3 at{1.0f, 0.5f, -2.0f};
+    for (const Case& c : cases)
+        for (bool sphereIsTrigger : {true, false})
+            for (bool sphereFirst : {true, false}) {
+                const std::string what = std::string(c.where) + (sphereIsTrigger ? ", sphere" : ", box") +
+                                         " the trigger" + (sphereFirst ? ", sphere made first" : ", box made first");
+                GameObject* sphere = nullptr;
+                GameObject* box = nullptr;
+                auto makeSphere = [&] {
+                    sphere = &engine.CreateGameObject("Sphere");
+                    sphere->transform().SetPosition(at + turn * c.local);
+                    auto& col = sphere->AddComponent<SphereCollider>();
+                    col.SetRadius(radius);
+                    col.SetTrigger(sphereIsTrigger);
+                    sphere->AddComponent<ContactLog>();
+                };
+                auto makeBox = [&] {
+                    box = &Box("Box", at, 2.0f * half, !sphereIsTrigger);
+                    box->transform().SetRotation(turn);
+                };
+                if (sphereFirst) {
+                    makeSphere();
+                    makeBox();
+                } else {
+                    makeBox();
+                    makeSphere();
+                }
+                Run(3 * kFrame);
+                const auto& log = *sphere->GetComponent<ContactLog>();
+                EXPECT_EQ(log.Count("trigger-enter Box"), c.touches ? 1 : 0) << what;
+                // Moved well clear, the pair ends with one exit.
+                sphere->transform().SetPosition(at + glm::vec3(0, 2, 0));
+                Run(3 * kFrame);
+                EXPECT_EQ(log.Count("trigger-exit Box"), c.touches ? 1 : 0) << what;
+                engine.Destroy(sphere);
+                engine.Destroy(box);
+                Run(kFrame);
+            }
+}
+
+}  // namespace
+}  // namespace purr::testing

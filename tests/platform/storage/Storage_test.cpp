@@ -345,6 +345,58 @@ TEST_F(StorageTest, PreferenceWritesAreSeenAtOnceAndKeptWhenTheFrameEnds) {
     s.SetInt("HEART", 7);
 }
 
+// A value the game reads every frame comes from memory after its first read, and a write is what
+// the next read gives without asking the database; what lands on disk is unchanged.
+TEST_F(StorageTest, ReadsAfterTheFirstAndAfterAWriteAskNoQuery) {
+    {
+        Storage s(Db());
+        s.Save("C0.kv3", "MissionParam", std::int32_t{40});
+        s.SetInt("CAT_INDEX_LAST", 0);
+        s.Flush();
+    }
+    Storage s(Db());
+    struct Read {
+        const char* what;
+        std::function<void()> read;
+    };
+    const std::vector<Read> reads = {
+        {"a keyed int", [&] { EXPECT_EQ(s.LoadInt("C0.kv3", "MissionParam", -1), 40); }},
+        {"a preference", [&] { EXPECT_EQ(s.GetInt("CAT_INDEX_LAST", -1), 0); }},
+        {"a missing key", [&] { EXPECT_EQ(s.LoadInt("C0.kv3", "Nothing", -1), -1); }},
+        {"a missing preference", [&] { EXPECT_FALSE(s.HasKey("NOTHING")); }},
+        // The file's name is part of the key: the same key of another file is its own.
+        {"the key in another file", [&] { EXPECT_FALSE(s.Exists("C0.kv", "3MissionParam")); }},
+    };
+    for (const Read& r : reads) {
+        const std::uint64_t before = s.QueryCount();
+        r.read();
+        EXPECT_EQ(s.QueryCount() - before, 1u) << r.what << ", first read";
+        for (int frame = 0; frame < 3; ++frame) r.read();
+        EXPECT_EQ(s.QueryCount() - before, 1u) << r.what << ", read again";
+    }
+
+    const std::uint64_t before = s.QueryCount();
+    s.Save("C0.kv3", "MissionParam", std::int32_t{41});
+    s.SetInt("CAT_INDEX_LAST", 3);
+    s.SetString("NOTHING", "now");
+    s.DeleteKey("CAT_INDEX_LAST");
+    s.Save("C0.kv3", "Nothing", std::string("text"));
+    EXPECT_EQ(s.LoadInt("C0.kv3", "MissionParam", -1), 41);
+    EXPECT_FALSE(s.HasKey("CAT_INDEX_LAST"));
+    EXPECT_EQ(s.GetInt("CAT_INDEX_LAST", -1), -1);
+    EXPECT_EQ(s.GetString("NOTHING"), "now");
+    EXPECT_EQ(s.LoadInt("C0.kv3", "Nothing", -1), -1);  // held as a string now
+    EXPECT_EQ(s.LoadString("C0.kv3", "Nothing", ""), "text");
+    EXPECT_EQ(s.QueryCount(), before);
+    s.EndFrame();
+
+    Storage other(Db());
+    EXPECT_EQ(other.LoadInt("C0.kv3", "MissionParam", -1), 41);
+    EXPECT_FALSE(other.HasKey("CAT_INDEX_LAST"));
+    EXPECT_EQ(other.GetString("NOTHING"), "now");
+    EXPECT_EQ(other.LoadString("C0.kv3", "Nothing", ""), "text");
+}
+
 TEST_F(StorageTest, ClosingKeepsPendingPreferences) {
     {
         Storage s(Db());
@@ -718,7 +770,8 @@ TEST_F(StorageTest, DatabaseBreakingWhileInUseGivesDefaults) {
         // ...which the disk has meanwhile spoilt.
         SmashPages(Db());
         EXPECT_EQ(StorageLogLines([&] {
-                      EXPECT_EQ(s.LoadString("C1.kv3", "k1", "def"), "def");
+                      // What the game read before is kept in memory and still shows.
+                      EXPECT_EQ(s.LoadString("C1.kv3", "k1", "def"), std::string(300, 'p'));
                       EXPECT_EQ(s.LoadString("C2.kv3", "k2", "def"), "def");
                       EXPECT_FALSE(s.FileExists("C1.kv3"));
                       s.Save("C1.kv3", "k1", std::string("new"));
