@@ -4,6 +4,9 @@
 #include "online/AssetContainer_Online.h"
 #include "online/BtnWait.h"
 #include "online/CatSetter_Online.h"
+#include "online/UIinOnline.h"
+
+#include <cmath>
 #include "platform/ui/WorldAnchor.h"
 
 namespace purr {
@@ -64,8 +67,14 @@ void EmojiDialog::OnItemClicked(int id) {
         catSetter_Online = container->player->GetComponent<CatSetter_Online>();
     EmojiBG* own = id > 5 ? playerEmoji_icon : playerEmoji_word;
     if (own) {
-        if (auto* anchor = own->GetComponent<WorldAnchor>(); anchor && container && container->player)
+        // The balloon's spot follows the own pet, at the height of its plate on the other screens.
+        auto* anchor = own->GetComponent<WorldAnchor>();
+        if (!anchor && own->transform().Parent()) anchor = own->transform().Parent()->Owner().GetComponent<WorldAnchor>();
+        if (anchor && container && container->player) {
             anchor->target = container->player;
+            const float size = std::fabs(container->player->transform().LocalScale().x);
+            anchor->worldOffset = {0.0f, UIinCatOnline::TopOf(size) + UIinCatOnline::ABOVE * size, 0.0f};
+        }
         own->Show(id);
     }
     if (catSetter_Online) catSetter_Online->PreShowEmoji(id);

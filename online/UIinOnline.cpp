@@ -112,7 +112,7 @@ void UIinCatOnline::Place() {
     anchor->target = p;
     // The top of the pet grows with it (level, the big and small tricks).
     const float size = std::fabs(p->transform().LocalScale().x);
-    anchor->worldOffset = {0.0f, 0.26f * size + ABOVE, 0.0f};
+    anchor->worldOffset = {0.0f, TopOf(size) + ABOVE * size, 0.0f};
 }
 
 }  // namespace purr

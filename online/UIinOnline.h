@@ -62,7 +62,9 @@ protected:
 // under the screen's plate layer and follows its pet; it goes when the pet goes.
 class UIinCatOnline : public platform::Component {
 public:
-    static constexpr float ABOVE = 0.12f;  // over the top of the pet
+    static constexpr float ABOVE = 0.12f;  // over the top of the pet, for a grown one
+    // The top of a pet's ears at this scale.
+    static float TopOf(float size) { return 0.2f * size; }
     platform::GameObject* mainCam = nullptr;
     platform::Label* nameTxt = nullptr;
     platform::Label* levelTxt = nullptr;

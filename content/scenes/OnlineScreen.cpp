@@ -677,7 +677,7 @@ UIinOnline& BuildOnlineScreen(Engine& e, AssetContainer_Online& container, SE_On
     auto& zoom = Node(e, safe, "zoomStick").AddComponent<Joystick>();
     zoom.drives = Stick::Zoom;
     zoom.mode = JoystickMode::Fixed;
-    zoom.rect = RectLayout::At({1.0f, 0.5f}, {96, 250}, {-18, -30});
+    zoom.rect = RectLayout::At({0.0f, 0.5f}, {96, 250}, {18, -40});
     zoom.radius = 90.0f;
     if (auto* rig = dynamic_cast<MainCamParent_Online*>(container.mcp)) rig->zoomStick = &zoom;
 
@@ -701,7 +701,7 @@ UIinOnline& BuildOnlineScreen(Engine& e, AssetContainer_Online& container, SE_On
     auto& chat = canvas.AddComponent<ChatManager>();
     chat.container = &container;
     container.chatManager = &chat;
-    Button& listBtn = Btn(e, safe, "PlayerListBtn", "", RectLayout::At({1.0f, 0.0f}, {150, 84}, {-16, 16}),
+    Button& listBtn = Btn(e, safe, "PlayerListBtn", "", RectLayout::At({0.0f, 0.0f}, {150, 84}, {466, 16}),
                           ui_colors::kTeal, nullptr);
     listBtn.cornerRadius = 24;
     static const TextureRef heads = HeadSign(false);
@@ -713,7 +713,7 @@ UIinOnline& BuildOnlineScreen(Engine& e, AssetContainer_Online& container, SE_On
 
     GameObject& chatPanel = Node(e, safe, "chatPanel");
     auto& chatBack = chatPanel.AddComponent<Panel>();
-    chatBack.rect = RectLayout::At({1.0f, 0.0f}, {440, 262}, {-16, 112});
+    chatBack.rect = RectLayout::At({1.0f, 0.0f}, {440, 262}, {-16, 76});
     chatBack.cornerRadius = 22;
     chatBack.shadow = false;
     chatBack.color = Color{0.12f, 0.1f, 0.1f, 0.5f};
@@ -739,7 +739,7 @@ UIinOnline& BuildOnlineScreen(Engine& e, AssetContainer_Online& container, SE_On
     hide.cornerRadius = 26;
     chat.chatUIs = {&chatPanel};
     Button& show = Btn(e, safe, "showBtn", L::DynamicLocalize("Chat", "チャット", "Chat", "Чат"),
-                       RectLayout::At({1.0f, 0.0f}, {150, 70}, {-16, 112}), Color{0.2f, 0.16f, 0.15f, 0.7f},
+                       RectLayout::At({1.0f, 0.0f}, {150, 70}, {-16, 76}), Color{0.2f, 0.16f, 0.15f, 0.7f},
                        [&chat] { chat.SwitchDisp(true); });
     show.cornerRadius = 22;
     show.fontSize = 26;
@@ -756,10 +756,11 @@ UIinOnline& BuildOnlineScreen(Engine& e, AssetContainer_Online& container, SE_On
         e, dialogs, "playerListDialog", {860, 600}, L::DynamicLocalize("Players", "プレイヤー", "Jugadores", "Игроки"));
 
     static const TextureRef pawIcon = pictures[8];
-    Button* jump = &Btn(e, safe, "jumpBtn", "⤒", RectLayout::At({1.0f, 1.0f}, {150, 150}, {-40, -40}),
+    Button* jump = &Btn(e, safe, "jumpBtn", L::DynamicLocalize("Jump", "ジャンプ", "Saltar", "Прыжок"),
+                        RectLayout::At({1.0f, 1.0f}, {150, 150}, {-40, -40}),
                         ui_colors::kCoral, [&ui] { ui.JumpBtn(); });
     jump->cornerRadius = 75;
-    jump->fontSize = 60;
+    jump->fontSize = 30;
     auto [motionBtn, motionWait] =
         WaitButton(e, safe, "motionBtn", pawIcon, RectLayout::At({1.0f, 1.0f}, {116, 116}, {-210, -52}),
                    ui_colors::kTeal, 2.0f, [d = motionDialog] { d->Open(); });

@@ -9,6 +9,8 @@
 
 #include "core/TransMethod.h"
 #include "online/AssetContainer_Online.h"
+#include "online/ActBtn_Online.h"
+#include "online/BGMOnline.h"
 #include "online/BtnWait.h"
 #include "online/CatSetter_Online.h"
 #include "online/ChatManager.h"
@@ -17,12 +19,15 @@
 #include "online/MainCamParent_Online.h"
 #include "online/MotionDialog.h"
 #include "online/MotionOnline.h"
+#include "online/NekopterOnline.h"
 #include "online/NetView.h"
 #include "online/OnlineService.h"
 #include "online/PlayerListDialog.h"
 #include "online/RPCSender.h"
 #include "online/UIinOnline.h"
 #include "pet/CatAnim.h"
+#include "platform/anim/HeadGaze.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/diag/EventLog.h"
 #include "platform/input/Input.h"
 #include "platform/net/NetClient.h"
@@ -588,6 +593,119 @@ TEST_F(RoomTest, ThePetStartsOnTheSpawnCircleFacingTheMiddle) {
     EXPECT_NEAR(std::hypot(at.x, at.z), r, 0.05f);
     const glm::vec3 ahead = Mine()->transform().Rotation() * glm::vec3(0, 0, 1);
     EXPECT_GT(glm::dot(glm::normalize(glm::vec2(ahead.x, ahead.z)), -glm::normalize(glm::vec2(at.x, at.z))), 0.99f);
+}
+
+// --- flight, doors, the controls while working, the gaze, the music ---
+
+TEST_F(RoomTest, AFlightSwapsTheButtonsHasNoGravityAndLandingPutsItBack) {
+    Boot();
+    Store().Save("C0.kv3", "Hat", 41);
+    Enter();
+    MotionDialog& dialog = *Room().motionDialog;
+    NekopterOnline& fly = *dialog.nekopterOnline;
+    dialog.Open();
+    Run(0.1);
+    bool listed = false;
+    for (ListItem* i : dialog.Items()) listed = listed || i->id == MotionDialog::NEKOPTER;
+    EXPECT_TRUE(listed) << "the propeller hat alone lists the flight";
+    dialog.OnItemClicked(MotionDialog::NEKOPTER);
+    auto& ctrl = *Mine()->GetComponent<CatCtrl_Online>();
+    EXPECT_TRUE(fly.Flying());
+    EXPECT_TRUE(Mine()->flying);
+    EXPECT_FLOAT_EQ(ctrl.gravity, 0.0f);
+    EXPECT_FALSE(fly.motionBtn->ActiveSelf());
+    EXPECT_FALSE(fly.jumpBtn->ActiveSelf());
+    for (GameObject* o : fly.nekopterUIs) EXPECT_TRUE(o->ActiveSelf());
+    const float y0 = Mine()->transform().Position().y;
+    fly.TapUp();
+    Run(0.5);
+    EXPECT_GT(Mine()->transform().Position().y, y0 + 0.1f);
+    fly.FinishBtn();
+    EXPECT_FALSE(fly.Flying());
+    EXPECT_FLOAT_EQ(ctrl.gravity, NekopterOnline::GRAVITY);
+    EXPECT_TRUE(fly.motionBtn->ActiveSelf());
+    for (GameObject* o : fly.nekopterUIs) EXPECT_FALSE(o->ActiveSelf());
+    Run(2);
+    EXPECT_NEAR(Mine()->transform().Position().y, y0, 0.05f);
+}
+
+TEST_F(RoomTest, AStairZoneShowsItsButtonAndTheButtonTakesThePetAcross) {
+    Boot();
+    Enter();
+    GameObject& zone = Host().engine().CreateGameObject("StairZone");
+    zone.SetTag("ActAura");
+    auto& aura = zone.AddComponent<ActAura_Online>();
+    aura.type = ActAura_Online::Type::Stair;
+    GameObject& landing = Host().engine().CreateGameObject("Landing");
+    landing.transform().SetPosition({2.0f, 0.5f, -1.0f});
+    aura.destination = &landing.transform();
+    ActBtn_Online& button = *Room().actBtn;
+    EXPECT_FALSE(button.gameObject().ActiveSelf());
+    auto* touch = Mine()->GetComponent<CatCollisionOnline>();
+    touch->Touch(zone);
+    EXPECT_TRUE(button.gameObject().ActiveSelf());
+    EXPECT_EQ(button.icon->sprite, button.sp_stair);
+    button.OnClick();
+    EXPECT_EQ(Mine()->transform().Position(), glm::vec3(2.0f, 0.5f, -1.0f));
+    touch->Leave(zone);
+    EXPECT_FALSE(button.gameObject().ActiveSelf());
+}
+
+TEST_F(RoomTest, WhileThePetWorksTheStickTakesNoTouchTheOtherControlsGoAndNoMotionEnds) {
+    Boot();
+    Enter();
+    UIinOnline& ui = *Room().uiInOnline;
+    ASSERT_GE(ui.operateObjs.size(), 2u);
+    Mine()->motionOnline->ExeManual(CatAnim::SIT);
+    ui.DispOperateObjs(false);
+    EXPECT_TRUE(ui.operateObjs[0]->ActiveSelf());
+    EXPECT_FALSE(ui.operateObjs[0]->GetComponent<Widget>()->interactable);
+    for (std::size_t i = 1; i < ui.operateObjs.size(); ++i) EXPECT_FALSE(ui.operateObjs[i]->ActiveSelf());
+    Run(20);
+    EXPECT_EQ(Mine()->motionOnline->elapsedTime, 0.0f) << "no grooming clock while at work";
+    ui.DispOperateObjs(true);
+    EXPECT_TRUE(ui.operateObjs[0]->GetComponent<Widget>()->interactable);
+    for (GameObject* o : ui.operateObjs) EXPECT_TRUE(o->ActiveSelf());
+}
+
+TEST_F(RoomTest, TheHeadTurnsToANearbyHeadButNotWhileMoonwalkingOrJustAfterSleeping) {
+    Boot();
+    Other& b = AddOther("Kuro", "#1E88E5", kB);
+    Enter();
+    SeePet(b);
+    // Our pet right in front of the other's, both in view of each other's sight.
+    CatSetter_Online& other = *CopyOf(b.Actor());
+    other.transform().SetPosition(Mine()->transform().Position() + Mine()->transform().Rotation() * glm::vec3(0, 0, 0.35f));
+    Run(1.0);
+    auto* gaze = Mine()->gameObject().GetComponentInChildren<HeadGaze>(true);
+    ASSERT_NE(gaze, nullptr);
+    EXPECT_GT(gaze->Weight(), 0.3f);
+    Mine()->PreMoonwalk();
+    Run(1.0);
+    EXPECT_LT(gaze->Weight(), 0.1f);
+    Mine()->PreMoonwalk();
+    Run(1.0);
+    EXPECT_GT(gaze->Weight(), 0.3f);
+    Mine()->motionOnline->StartTempDisableIK();
+    EXPECT_TRUE(Mine()->motionOnline->temporalNotUseIK);
+    Run(1.1);
+    EXPECT_FALSE(Mine()->motionOnline->temporalNotUseIK);
+}
+
+TEST_F(RoomTest, TheRoomsMusicGoesOnToAnotherTrackWhenOneEnds) {
+    Boot();
+    Enter();
+    auto* bgm = Host().engine().FindObjectOfType<BGMOnline>();
+    ASSERT_NE(bgm, nullptr);
+    ASSERT_TRUE(bgm->aud && bgm->aud->clip);
+    EXPECT_EQ(bgm->aud->logKind, "music");
+    EXPECT_FALSE(bgm->aud->loop);
+    EventLog::Drain();
+    Run(bgm->aud->clip->Length() + 0.5);
+    auto events = EventLog::Drain();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](auto& e) { return e.kind == "music"; }))
+        << "the next track starts";
+    EXPECT_TRUE(bgm->aud->IsPlaying());
 }
 
 }  // namespace
