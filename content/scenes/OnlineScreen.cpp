@@ -672,12 +672,13 @@ UIinOnline& BuildOnlineScreen(Engine& e, AssetContainer_Online& container, SE_On
     auto& look = Node(e, safe, "rotateStick").AddComponent<Joystick>();
     look.drives = Stick::Rotate;
     look.mode = JoystickMode::Floating;
-    look.rect = RectLayout::At({1.0f, 1.0f}, {520, 420}, {0, 0});
+    // Between the move stick and the pet's buttons, so that no touch meant for a button turns the view.
+    look.rect = RectLayout::At({1.0f, 1.0f}, {300, 340}, {-460, 0});
     look.radius = 80.0f;
     auto& zoom = Node(e, safe, "zoomStick").AddComponent<Joystick>();
     zoom.drives = Stick::Zoom;
     zoom.mode = JoystickMode::Fixed;
-    zoom.rect = RectLayout::At({0.0f, 0.5f}, {96, 250}, {18, -40});
+    zoom.rect = RectLayout::At({0.0f, 0.0f}, {96, 188}, {18, 108});
     zoom.radius = 90.0f;
     if (auto* rig = dynamic_cast<MainCamParent_Online*>(container.mcp)) rig->zoomStick = &zoom;
 
@@ -765,7 +766,7 @@ UIinOnline& BuildOnlineScreen(Engine& e, AssetContainer_Online& container, SE_On
         WaitButton(e, safe, "motionBtn", pawIcon, RectLayout::At({1.0f, 1.0f}, {116, 116}, {-210, -52}),
                    ui_colors::kTeal, 2.0f, [d = motionDialog] { d->Open(); });
     auto [emojiBtn, emojiWait] =
-        WaitButton(e, safe, "emojiBtn", pictures[0], RectLayout::At({1.0f, 1.0f}, {116, 116}, {-76, -214}),
+        WaitButton(e, safe, "emojiBtn", pictures[0], RectLayout::At({1.0f, 1.0f}, {116, 116}, {-210, -214}),
                    ui_colors::kTeal, 3.0f, [d = emojiDialog] { d->Open(); });
 
     // Flight: up, down and land, in place of the motion and jump buttons.
@@ -779,7 +780,7 @@ UIinOnline& BuildOnlineScreen(Engine& e, AssetContainer_Online& container, SE_On
     Button& down = Btn(e, safe, "DownBtn", "▼", RectLayout::At({1.0f, 1.0f}, {120, 110}, {-40, -50}),
                        ui_colors::kCoral, [&nekopter] { nekopter.TapDown(); });
     Button& land = Btn(e, safe, "FinishBtn", L::DynamicLocalize("Land", "着地", "Aterrizar", "Сесть"),
-                       RectLayout::At({1.0f, 1.0f}, {170, 90}, {-184, -60}), ui_colors::kTeal,
+                       RectLayout::At({1.0f, 1.0f}, {160, 90}, {-178, -60}), ui_colors::kTeal,
                        [&nekopter] { nekopter.FinishBtn(); });
     land.fontSize = 26;
     for (Button* b : {&up, &down, &land}) {
@@ -796,7 +797,7 @@ UIinOnline& BuildOnlineScreen(Engine& e, AssetContainer_Online& container, SE_On
     act.sp_door = DoorPicture();
     act.sp_stair = StairPicture();
     Button& actFace = act.gameObject().AddComponent<Button>();
-    actFace.rect = RectLayout::At({1.0f, 1.0f}, {116, 116}, {-344, -52});
+    actFace.rect = RectLayout::At({1.0f, 1.0f}, {116, 116}, {-336, -52});
     actFace.color = Color{1.0f, 0.8f, 0.35f, 1.0f};
     actFace.cornerRadius = 58;
     actFace.onClick = [&act] { act.OnClick(); };
