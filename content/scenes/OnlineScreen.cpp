@@ -537,7 +537,7 @@ void BuildPlayerRow(GameObject& row) {
     item.nameTxt = &name;
     item.sexTxt = &Text(e, row, "sexTxt", "", RectLayout::At({0.0f, 0.5f}, {36, 60}, {366, 0}), 28);
     item.levelTxt = &Text(e, row, "levelTxt", "", RectLayout::At({0.0f, 0.5f}, {90, 60}, {404, 0}), 24);
-    Button& heart = Btn(e, row, "heartBtn", "", RectLayout::At({1.0f, 0.5f}, {84, 72}, {-250, 0}), kPink,
+    Button& heart = Btn(e, row, "heartBtn", "", RectLayout::At({1.0f, 0.5f}, {76, 68}, {-204, 0}), kPink,
                         [&item] { item.HeartBtn_OnClick(); });
     heart.cornerRadius = 24;
     item.heartBtn = &heart;
@@ -545,13 +545,13 @@ void BuildPlayerRow(GameObject& row) {
     item.heartBtnImg->color = ui_colors::kWhite;
     item.icon_hearted = heartFull;
     item.color_hearted = Color{1.0f, 0.78f, 0.84f, 1.0f};
-    auto& count = Text(e, row, "heartCountTxt", "0", RectLayout::At({1.0f, 0.5f}, {72, 60}, {-172, 0}), 28);
+    auto& count = Text(e, row, "heartCountTxt", "0", RectLayout::At({1.0f, 0.5f}, {54, 60}, {-146, 0}), 28);
     count.bold = true;
     count.color = kPink;
     count.alignment = {0.0f, 0.5f};
     item.heartCountTxt = &count;
     Button& mute = Btn(e, row, "muteBtn", L::DynamicLocalize("Mute", "ミュート", "Silenciar", "Скрыть"),
-                       RectLayout::At({1.0f, 0.5f}, {150, 72}, {-14, 0}), kGrey, [&item] { item.MuteBtn_OnClick(); });
+                       RectLayout::At({1.0f, 0.5f}, {130, 68}, {-10, 0}), kGrey, [&item] { item.MuteBtn_OnClick(); });
     mute.cornerRadius = 24;
     mute.fontSize = 24;
     item.muteBtn = &mute;
