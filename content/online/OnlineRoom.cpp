@@ -84,12 +84,12 @@ void Ground(Engine& e, GameObject& room) {
     ground.SetSize({kGroundRadius * 2.0f, 0.1f, kGroundRadius * 2.0f});
     ground.SetCenter({0, -0.05f, 0});
     // The plaza and its paths to the two rows.
-    Paint(g, "Plaza", Cylinder(3.6f, 0.02f, 48, Hex("#E2CDA6")), {0, 0.005f, 0}, {}, glm::vec3(1), false);
+    Paint(g, "Plaza", Cylinder(3.6f, 0.02f, 48, Hex("#D2B990")), {0, 0.005f, 0}, {}, glm::vec3(1), false);
     Paint(g, "PlazaRim", Torus(3.6f, 0.08f, 48, 6, Hex("#C9AE82")), {0, 0.01f, 0}, {}, {1, 0.3f, 1}, false);
-    Paint(g, "PathNorth", Box({1.6f, 0.02f, 8.6f}, Hex("#DCC9A4")), {0, 0.004f, 7.9f}, {}, glm::vec3(1), false);
-    Paint(g, "PathSouth", Box({1.6f, 0.02f, 6.4f}, Hex("#DCC9A4")), {0, 0.004f, -6.8f}, {}, glm::vec3(1), false);
-    Paint(g, "PathRow_N", Box({42.0f, 0.02f, 1.6f}, Hex("#DCC9A4")), {0, 0.004f, 11.4f}, {}, glm::vec3(1), false);
-    Paint(g, "PathRow_S", Box({50.0f, 0.02f, 1.6f}, Hex("#DCC9A4")), {0, 0.004f, -12.8f}, {}, glm::vec3(1), false);
+    Paint(g, "PathNorth", Box({1.6f, 0.02f, 8.6f}, Hex("#D3BE98")), {0, 0.004f, 7.9f}, {}, glm::vec3(1), false);
+    Paint(g, "PathSouth", Box({1.6f, 0.02f, 6.4f}, Hex("#D3BE98")), {0, 0.004f, -6.8f}, {}, glm::vec3(1), false);
+    Paint(g, "PathRow_N", Box({42.0f, 0.02f, 1.6f}, Hex("#D3BE98")), {0, 0.004f, 11.4f}, {}, glm::vec3(1), false);
+    Paint(g, "PathRow_S", Box({50.0f, 0.02f, 1.6f}, Hex("#D3BE98")), {0, 0.004f, -12.8f}, {}, glm::vec3(1), false);
     (void)e;
 }
 

@@ -193,6 +193,7 @@ void BuildMaking(Engine& e) {
     confirmCard.AddComponent<Panel>().rect = RectLayout::At({1.0f, 0.5f}, {420, 260}, {-40, 0});
     ui.confirmNameTxt = &AddLabel(e, confirmCard, "confirmNameTxt", "", RectLayout::At({0.5f, 0.0f}, {380, 90}, {0, 40}), 52);
     ui.confirmNameTxt->bold = true;
+    ui.confirmNameTxt->wrap = TextWrap::Overflow;  // a name reads on one line, smaller if it must
     ui.confirmSexTxt = &AddLabel(e, confirmCard, "confirmSexTxt", "", RectLayout::At({0.5f, 0.0f}, {380, 90}, {0, 140}), 60);
 
     // Along the bottom: back, next / OK; at the top left the way out when this is a further pet.

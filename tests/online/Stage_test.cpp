@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "content/online/OnlineRoom.h"
+#include "online/ActAura_Online.h"
 #include "online/AssetContainer_Online.h"
 #include "online/CatSetter_Online.h"
 #include "online/CustomPropMethods.h"
@@ -21,6 +22,7 @@
 #include "platform/diag/EventLog.h"
 #include "platform/net/NetClient.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/resources/Resources.h"
 #include "server/RoomServer.h"
@@ -248,6 +250,38 @@ TEST_F(StageToyTest, EveryDrawHasOneTrampolineAndNineDistinctObjectsOnDistinctSl
 }
 
 
+TEST_F(StageToyTest, EveryDoorAndStairLeadsToAFreeSpotWithAFloorUnderIt) {
+    int auras = 0;
+    for (const char* path : {"Online/SlotObjs_B/House", "Online/SlotObjs_B/Cottage", "Online/SlotObjs_B/BarnL",
+                             "Online/SlotObjs_R/WaterTower", "Online/SlotObjs_R/Shed"}) {
+        GameObject& o = Spawn(path, {40.0f, 0.0f, 40.0f});
+        Run(0.1);
+        int here = 0;
+        for (ActAura_Online* a : Host().engine().FindObjectsOfType<ActAura_Online>()) {
+            if (!a->transform().IsChildOf(o.transform())) continue;
+            ++here;
+            ASSERT_NE(a->destination, nullptr) << path;
+            EXPECT_TRUE(a->gameObject().CompareTag("ActAura"));
+            const glm::vec3 to = a->destination->Position();
+            // Room for a grown pet where it lands.
+            for (Collider* c : Physics::OverlapSphere(to + glm::vec3(0, 0.14f, 0), 0.1f, kAllLayers, QueryTriggers::Ignore))
+                ADD_FAILURE() << path << ": " << a->gameObject().Name() << " lands in " << c->gameObject().Name();
+            // Above the ground, something to stand on just under it.
+            if (to.y > 0.1f) {
+                RaycastHit hit;
+                EXPECT_TRUE(Physics::Raycast(to + glm::vec3(0, 0.3f, 0), {0, -1, 0}, hit, 0.45f, kDefaultRaycastLayers,
+                                             QueryTriggers::Ignore))
+                    << path << ": " << a->gameObject().Name() << " leads into the air";
+            }
+        }
+        EXPECT_GE(here, 2) << path << " has a way in and a way back";
+        auras += here;
+        Host().engine().Destroy(&o);
+        Run(0.1);
+    }
+    EXPECT_EQ(auras, 14);
+}
+
 // The stage in a room of a service in the same process.
 struct RawPlayer : NetListener {
     NetClient client;
@@ -375,6 +409,7 @@ TEST_F(StageNetTest, AClientBuildsTheRoomsDrawAndItsRain) {
 TEST_F(StageNetTest, AClientWaitsForADrawThatHasNotComeYetAndTakesNothingFromAnotherDevicesNonsense) {
     RawPlayer& master = AddRaw();
     EnterRoom();
+    Generator()->waitForDrawSeconds = 1e6f;  // frames run faster than the wall clock here
     Until([] { return false; }, 500);
     EXPECT_FALSE(Generator()->built) << "it waits for the master's draw";
     // Out-of-range objects, slots and rows are left out; the rest is built.

@@ -145,9 +145,10 @@ int UiFonts::Kind(char32_t cp) {
     if (Hidden(cp)) return 2;
     if (cp >= kFirstSlot && cp <= kLastSlot) return 1;  // typed private-use characters get a box of their own
     if (cp >= 0x10000) return 1;
-    if (cp < 0x2000 || latin_.empty()) return 0;  // Latin, Greek, Cyrillic: the text fonts' own
+    if (cp < 0x100 || latin_.empty()) return 0;  // Latin-1 is always there
+    // What the text fonts lack is a picture: the emoji font's, else a box (never "�").
     std::uint8_t& k = bmpKind_[cp];
-    if (k == 0xFF) k = !emoji_.TextFontsHave(cp) && emoji_.Has(cp) ? 1 : 0;
+    if (k == 0xFF) k = emoji_.TextFontsHave(cp) ? 0 : 1;
     return k;
 }
 
@@ -189,7 +190,7 @@ void UiFonts::Want(std::string_view s) {
 std::string UiFonts::ForAtlas(std::string_view s) {
     bool plain = true;
     for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0xE2) plain = false;  // nothing under U+2000 is pictured
+        if (static_cast<unsigned char>(c) >= 0xC4) plain = false;  // nothing in Latin-1 is pictured
     if (plain) return std::string(s);
     std::string out;
     out.reserve(s.size());

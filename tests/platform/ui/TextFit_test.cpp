@@ -137,6 +137,10 @@ TEST_F(TextFitTest, EmojiInANameAreRealPicturesNotReplacementCharacters) {
         EXPECT_TRUE(std::any_of(glyphs.begin(), glyphs.end(), [](const auto& g) { return g.second == GlyphKind::Emoji; }))
             << name;
     }
+    // A script neither text font has shows boxes, not replacement characters.
+    for (const auto& [cp, kind] : fit->Glyphs("नमस्ते"))
+        EXPECT_TRUE(kind == GlyphKind::Box || kind == GlyphKind::Emoji) << std::hex << static_cast<unsigned>(cp);
+
     // The picture is the cat's face: many coloured pixels, not an empty cell or a box outline.
     int side = 0;
     const std::vector<std::uint8_t> cat = fit->Picture(U'🐱', &side);
