@@ -160,9 +160,11 @@ TEST_F(OnlineScreenSimsTest, ThreeLanguagesChatHeartAndAMuteThatOutlivesARejoin)
                                    {{"text", {"inputField", "first line"}}},
                                    {{"click", "submitBtn"}},
                                    {{"realtime", 12}},
+                                   {{"run", 3.5}},  // the send button's wait is game time, whatever the load
                                    {{"text", {"inputField", "second line"}}},
                                    {{"click", "submitBtn"}},
                                    {{"realtime", 14}},
+                                   {{"run", 3.5}},
                                    {{"text", {"inputField", "third line"}}},
                                    {{"click", "submitBtn"}},
                                    {{"realtime", 8}},
