@@ -130,7 +130,7 @@ TEST_F(OnlineScreenSimsTest, ThreeLanguagesChatHeartAndAMuteThatOutlivesARejoin)
                                     {{"click", "ItemBtn_Motion_2"}},
                                     {{"click", "emojiBtn"}},
                                     {{"click", "ItemBtn_Emoji_8"}},
-                                    {{"realtime", 40}},
+                                    {{"realtime", 70}},
                                     {{"dump", "end"}}});
     // Kuro (Spanish) comes second; after Sora's first line it mutes Sora and gives Mochi a heart,
     // then goes home and comes back.
@@ -152,7 +152,7 @@ TEST_F(OnlineScreenSimsTest, ThreeLanguagesChatHeartAndAMuteThatOutlivesARejoin)
                                    {{"click", "PlayerListBtn"}},
                                    {{"dump", "back"}},
                                    {{"click", "CloseBtn"}},
-                                   {{"realtime", 10}},
+                                   {{"realtime", 30}},
                                    {{"dump", "end"}}});
     // Sora (English) comes last: it finds the two, and speaks three times.
     const json sora = json::array({{{"realtime", 8}},
