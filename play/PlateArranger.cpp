@@ -187,7 +187,7 @@ void PlateArranger::Arrange(float dt) {
             }
         }
     }
-    PlaceHints(obstacles, screen, k);
+    PlaceHints(obstacles, fixedHints, screen, k);
     for (Placed& p : placed_) {
         auto* fade = p.plate->GetComponent<platform::WidgetFade>();
         if (!fade) fade = &p.plate->AddComponent<platform::WidgetFade>();
@@ -199,7 +199,8 @@ void PlateArranger::Arrange(float dt) {
     }
 }
 
-void PlateArranger::PlaceHints(const std::vector<UiRect>& obstacles, glm::vec2 screen, float k) {
+void PlateArranger::PlaceHints(const std::vector<UiRect>& obstacles, const std::vector<UiRect>& fixedHints,
+                               glm::vec2 screen, float k) {
     constexpr float kMargin = 8.0f;
     std::erase_if(hints_, [](const Hint& h) { return !h.object; });
     for (Hint& h : hints_) {
@@ -224,10 +225,20 @@ void PlateArranger::PlaceHints(const std::vector<UiRect>& obstacles, glm::vec2 s
         shift.x = left - r.min.x;
         shift.y = std::clamp(r.min.y, bounds.min.y, std::max(bounds.min.y, bounds.max.y - size.y)) - r.min.y;
         r = Moved(r, shift);
-        // Off the buttons and the plates that show.
+        // Off the buttons, the plates that show, the other hints, and the pet it is about: the body
+        // between its paws and where its plate hangs over its head.
         std::vector<UiRect> blockers = obstacles;
-        for (const Placed& p : placed_)
+        blockers.insert(blockers.end(), fixedHints.begin(), fixedHints.end());
+        for (const Placed& p : placed_) {
             if (p.shown && p.targetAlpha > 0.0f) blockers.push_back(p.rect);
+            auto* over = p.plate->GetComponent<platform::WorldAnchor>();
+            glm::vec2 head;
+            if (!over || !anchor->target.Get() || over->target.Get() != anchor->target.Get() ||
+                !over->ScreenPoint(screen, head) || head.y >= at.y)
+                continue;
+            const float half = (at.y - head.y) * 0.6f;
+            blockers.push_back({{std::min(head.x, at.x) - half, head.y}, {std::max(head.x, at.x) + half, at.y}});
+        }
         bool free = false;
         const glm::vec2 more = FreeShift(r, blockers, bounds, 400.0f * k, free);
         if (free) shift += more;

@@ -52,7 +52,8 @@ class PlateArranger : public platform::Component {
         platform::WeakRef<platform::GameObject> object;
         glm::vec2 wanted{0.0f};  // its own offset
     };
-    void PlaceHints(const std::vector<platform::UiRect>& obstacles, glm::vec2 screen, float k);
+    void PlaceHints(const std::vector<platform::UiRect>& obstacles, const std::vector<platform::UiRect>& fixedHints,
+                    glm::vec2 screen, float k);
 
     std::vector<Placed> placed_;
     std::vector<Hint> hints_;

@@ -28,6 +28,14 @@ local function fresh(stamp, ttl)
   return d <= ttl and d >= -1000
 end
 local function alive(inst, ttl) return fresh(redis.call('HGET', P .. 'beat', inst), ttl) end
+-- Rooms with a free seat are also kept in 'open', by age, so that matching never walks full ones.
+local function index(name, order, max, members, open)
+  if open == '1' and tonumber(members) < tonumber(max) then
+    redis.call('ZADD', P .. 'open', order, name)
+  else
+    redis.call('ZREM', P .. 'open', name)
+  end
+end
 )";
 
 // ARGV: prefix, instance, address, load, node ttl. Returns {was listed (0/1), silent nodes...}.
@@ -53,6 +61,7 @@ for _, name in ipairs(redis.call('ZRANGE', P .. 'rooms', 0, -1)) do
   if redis.call('HGET', P .. 'room:' .. name, 'node') == inst then
     redis.call('DEL', P .. 'room:' .. name, P .. 'res:' .. name)
     redis.call('ZREM', P .. 'rooms', name)
+    redis.call('ZREM', P .. 'open', name)
     gone = gone + 1
   end
 end
@@ -72,6 +81,7 @@ local order = tonumber(ARGV[8])
 if order == 0 then order = redis.call('INCR', P .. 'seq') end
 redis.call('HSET', key, 'node', ARGV[3], 'max', ARGV[4], 'members', ARGV[5], 'open', ARGV[6], 'order', order)
 redis.call('ZADD', P .. 'rooms', order, ARGV[2])
+index(ARGV[2], order, ARGV[4], ARGV[5], ARGV[6])
 return order
 )";
 
@@ -80,6 +90,8 @@ constexpr char kUpdate[] = R"(
 local key = P .. 'room:' .. ARGV[2]
 if redis.call('HGET', key, 'node') ~= ARGV[3] then return 0 end
 redis.call('HSET', key, 'members', ARGV[4], 'open', ARGV[5])
+local r = redis.call('HMGET', key, 'order', 'max')
+index(ARGV[2], r[1], r[2], ARGV[4], ARGV[5])
 return 1
 )";
 
@@ -89,6 +101,7 @@ local key = P .. 'room:' .. ARGV[2]
 if redis.call('HGET', key, 'node') ~= ARGV[3] then return 0 end
 redis.call('DEL', key, P .. 'res:' .. ARGV[2])
 redis.call('ZREM', P .. 'rooms', ARGV[2])
+redis.call('ZREM', P .. 'open', ARGV[2])
 return 1
 )";
 
@@ -97,10 +110,10 @@ return 1
 constexpr char kJoinRandom[] = R"(
 local user, ticket, tms, ttl, only = ARGV[2], ARGV[3], tonumber(ARGV[4]), tonumber(ARGV[5]), ARGV[6]
 local live = {}
-for _, name in ipairs(redis.call('ZRANGE', P .. 'rooms', 0, -1)) do
+for _, name in ipairs(redis.call('ZRANGE', P .. 'open', 0, -1)) do
   local r = redis.call('HMGET', P .. 'room:' .. name, 'node', 'max', 'members', 'open')
   local node = r[1]
-  if node and r[4] == '1' and (only == '' or node == only) then
+  if node and r[4] == '1' and (only == '' or node == only) and tonumber(r[3]) < tonumber(r[2]) then
     if live[node] == nil then live[node] = alive(node, ttl) end
     if live[node] then
       local res = P .. 'res:' .. name

@@ -359,9 +359,9 @@ struct RoomServer::Impl {
         PickMaster(*c.room);
     }
 
-    // A client is gone once nothing at all (not even ENet's own pings, every half second) has
-    // come from it for the timeout: measured here, so that the master passes on right then and not
-    // whenever a retransmission happens to give up.
+    // A client is gone once it has acknowledged nothing for the timeout (ENet pings every half
+    // second, so a living client answers at least that often): measured here, so that the master
+    // passes on right then and not whenever a retransmission happens to give up.
     void SilentPeers(double now) {
         if (!host || now < nextSilenceCheck) return;
         nextSilenceCheck = now + 0.05;

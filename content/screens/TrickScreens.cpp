@@ -1,5 +1,7 @@
 #include "content/screens/TrickScreens.h"
 
+#include "platform/ads/AdNetwork.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -91,7 +93,9 @@ std::pair<Dialog*, GameObject*> MakeDialog(Engine& e, GameObject& parent, UIinPl
     dim.interactable = false;
     auto& dialog = root.AddComponent<Dialog>();
     GameObject& card = Node(e, root, name + "Card");
-    card.AddComponent<Panel>().rect = RectLayout::At({0.5f, 0.5f}, size);
+    // Low enough that the advert banner at the top right keeps off its title and close button.
+    card.AddComponent<Panel>().rect =
+        RectLayout::At({0.5f, 0.5f}, size, {0.0f, platform::CardDropUnderBanner(size.x, size.y)});
     card.AddComponent<MagnifyAnim>();
     if (!title.empty())
         Text(e, card, name + "Title", title, RectLayout::At({0.5f, 0.0f}, {size.x - 200, 64}, {0, 18}), 38).bold = true;

@@ -139,11 +139,13 @@ bool AdCoversScreen(Engine& engine);
 bool BannerShowing(Engine& engine);
 inline constexpr float kBannerCanvasWidth = 400.0f, kBannerCanvasHeight = 62.0f;
 // How much lower a card centred on the canvas must sit (reference units) so that its top stays
-// clear of the banner's band whenever the two would meet: 0 for a card that is low or narrow enough.
+// clear of the banner's band whenever the two would meet: 0 for a card that is low or narrow enough;
+// a card too tall for that goes only as low as keeps its foot on the screen.
 constexpr float CardDropUnderBanner(float cardWidth, float cardHeight, float gap = 10.0f) {
     const float top = (720.0f - cardHeight) * 0.5f, right = (1280.0f + cardWidth) * 0.5f;
     if (right <= 1280.0f - kBannerCanvasWidth || top >= kBannerCanvasHeight + gap) return 0.0f;
-    return kBannerCanvasHeight + gap - top;
+    const float wanted = kBannerCanvasHeight + gap - top, room = top - 8.0f;
+    return wanted < room ? wanted : (room > 0.0f ? room : 0.0f);
 }
 
 }  // namespace purr::platform

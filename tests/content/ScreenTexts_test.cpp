@@ -275,12 +275,22 @@ TEST_P(ScreenTextsTest, EveryTextFitsItsWidgetAndNoneLiesOverAnother) {
     go({{"key", "Escape"}}, "quit question");
     closeAll();
 
-    for (const char* scene : {"Buy", "Edit", "LocationEdit", "Mission", "Online"}) {
+    // Each scene, and the screens inside it a few presses away.
+    const std::vector<std::pair<const char*, std::vector<std::string>>> scenes = {
+        {"Buy", {"GroupBtn_ForBody", "EnterCategory_Glass"}},
+        {"Edit", {"EnterCategory_Voice"}},
+        {"LocationEdit", {}},
+        {"Mission", {"StartBtn", "pauseBtn"}},
+        {"Online", {}},
+    };
+    for (const auto& [scene, presses] : scenes) {
         step({{"load", "PlayScene"}});
         step({{"run", 1.0}});
         go({{"load", scene}}, std::string("scene ") + scene);
         step({{"run", 1.5}});
         check(std::string("scene ") + scene + ", settled");
+        for (const std::string& press : presses)
+            if (!go({{"click", press}}, std::string("scene ") + scene + ", " + press)) break;
     }
 
     std::string report;

@@ -34,6 +34,9 @@ class TrickSoakTest : public testing::PlayPetsFixture {
         const int indoor[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 14, 17, 18};
         for (int slot = 0; slot < 16; ++slot)
             SaveMethod::Save_FixedSlot(slot, {slot < 14 ? indoor[slot] : -1, (slot * 90) % 360});
+        // Owned too: the stage leaves out any piece the player has not bought.
+        for (int id : indoor) SaveMethod::Save_HaveFixed(id);
+        for (int id : {1, 3}) SaveMethod::Save_HaveUnfixed(id);
         Store().Save(SaveMethod::GetAssignFileName(), SaveKey::unfixed, std::vector<int>{0, 1, 3});
         for (int i = 0; i < 8; ++i) {
             SaveMethodCat::SaveHat(i, i == 2 ? 41 : i == 5 ? 42 : -1);

@@ -82,6 +82,10 @@ class CallInViewTest : public testing::PlayPetsFixture {
         const platform::UiRect& r = hint->rect;
         if (r.min.x < 0 || r.min.y < 0 || r.max.x > screen.x || r.max.y > screen.y) why += " off the screen;";
         if (r.max.y > bottomRowTop) why += " down among the buttons;";
+        // The pet it asks for stays in sight: its body is not under the words.
+        const glm::vec3 body = platform::Camera::Main(E())->WorldToScreenPoint(
+            Holder(0).transform().Position() + glm::vec3(0, 0.06f, 0), screen);
+        if (body.z > 0 && r.Contains(glm::vec2(body))) why += " over the pet;";
         auto* fade = plate->GetComponent<platform::WidgetFade>();
         if (plateAt && (!fade || fade->alpha > 0.05f) && !r.Intersect(plateAt->rect).Empty()) why += " over the plate;";
         if (auto* done = platform::FindShownWidget<platform::Button>(E(), "finishPatBtn")) done->Click();

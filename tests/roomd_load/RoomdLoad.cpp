@@ -120,14 +120,46 @@ struct Bot : NetListener {
     std::optional<NetCause> cause;
     std::int64_t masterSwitchMs = 0;
     std::int64_t nextSend = 0;
+    std::atomic<std::int64_t> lastSendMs{0};
     std::vector<std::int32_t>* latencies = nullptr;
     std::int64_t epochUs = 0;
 
     void OnConnectedToMaster() override { ready = true; }
-    void OnJoinRandomFailed(int, const std::string&) override { failed = true; }
-    void OnCreateRoomFailed(int, const std::string&) override { failed = true; }
-    void OnJoinedRoom() override { ++joined; }
-    void OnDisconnected(NetCause c) override { cause = c; }
+    void OnJoinRandomFailed(int, const std::string&) override {
+        failed = true;
+        Answered();
+    }
+    void OnCreateRoomFailed(int, const std::string&) override {
+        failed = true;
+        Answered();
+    }
+    void OnJoinedRoom() override {
+        ++joined;
+        Answered();
+    }
+    void OnDisconnected(NetCause c) override {
+        cause = c;
+        Answered();
+    }
+
+    // Players arrive at a pace, as they would: a bounded number of requests on their way at once.
+    bool Ask(std::atomic<int>& inFlight, int limit) {
+        if (asking || inFlight.fetch_add(1) >= limit) {
+            if (!asking) --inFlight;
+            return false;
+        }
+        asking = true;
+        pacer = &inFlight;
+        return true;
+    }
+    void Answered() {
+        if (!asking) return;
+        asking = false;
+        --*pacer;
+    }
+    bool asking = false;
+    std::atomic<int>* pacer = nullptr;
+    int tries = 0;
     void OnSpawned(const NetSpawn& s) override {
         if (s.owner == client.LocalActor()) view = s.viewId;
     }
@@ -320,43 +352,49 @@ int main(int argc, char** argv) {
     const auto t0 = Clock::now();
     // Creators first, one room each; then everyone else joins at random.
     std::atomic<int> asked{0};
+    std::atomic<int> inFlight{0};
+    constexpr int kInFlight = 32;
     bool formed = swarm.Run(
         [&](Bot& b) {
-            if (b.index < o.rooms && b.ready && b.joined == 0 && !b.failed && b.client.IsConnectedAndReady()) {
+            if (b.index < o.rooms && b.ready && b.joined == 0 && !b.failed && b.client.IsConnectedAndReady() &&
+                b.Ask(inFlight, kInFlight)) {
                 b.client.CreateRoom({});
                 ++asked;
             }
         },
         [&] {
             int n = 0;
-            for (int r = 0; r < o.rooms; ++r) n += bots[r]->joined > 0;
+            for (int r = 0; r < o.rooms; ++r) n += bots[r]->joined > 0 || bots[r]->cause;
             return n == o.rooms;
         },
         60000);
     (void)formed;
     formed = swarm.Run(
         [&](Bot& b) {
-            if (b.ready && b.joined == 0 && !b.failed && b.client.IsConnectedAndReady()) b.client.JoinRandomRoom();
+            if (b.ready && b.joined == 0 && !b.failed && b.client.IsConnectedAndReady() && b.Ask(inFlight, kInFlight))
+                b.client.JoinRandomRoom();
         },
         [&] {
             int n = 0;
-            for (auto& b : bots) n += b->joined > 0 || b->failed;
+            for (auto& b : bots) n += b->joined > 0 || b->failed || b->cause;
             return n == total;
         },
         120000);
     const double formSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
     std::map<std::string, int> sizes;
-    int failed = 0;
+    int failed = 0, dropped = 0;
     for (auto& b : bots) {
         if (b->joined) ++sizes[b->client.RoomName()];
         failed += b->failed;
+        dropped += b->cause.has_value();
     }
     int full = 0;
     for (const auto& [room, n] : sizes) full += n == kPerRoom;
     std::printf("formed %zu rooms from %d bots over %d nodes in %.1f s\n", sizes.size(), total, o.nodes, formSeconds);
-    Check(formed && failed == 0 && static_cast<int>(sizes.size()) == o.rooms && full == o.rooms,
+    Check(formed && failed == 0 && dropped == 0 && static_cast<int>(sizes.size()) == o.rooms && full == o.rooms,
           "every room holds exactly " + std::to_string(kPerRoom) + " players (" + std::to_string(full) + " of " +
-              std::to_string(o.rooms) + " full, " + std::to_string(failed) + " bots found no seat)");
+              std::to_string(o.rooms) + " full, " + std::to_string(failed) + " bots found no seat, " +
+              std::to_string(dropped) + " lost their connection)");
     {
         std::map<int, int> perNode;
         const auto inst = NodeOfInstance(redis, nodes);
@@ -382,6 +420,7 @@ int main(int argc, char** argv) {
         const auto t = static_cast<std::int32_t>((NowUs() - epoch) / 100);
         b.client.SendSync(b.view, glm::vec3(0.1f * static_cast<float>(t % 100), 0, 0), glm::quat(1, 0, 0, 0),
                           {{"t", t}});
+        b.lastSendMs = now;
     };
     swarm.Run(sender, [] { return false; }, 1500);  // spawns arrive, sends settle
     swarm.ClearLatencies();
@@ -437,7 +476,7 @@ int main(int argc, char** argv) {
                 return true;
             },
             o.peerTimeoutMs * 4 + 10000);
-        std::vector<double> firsts, lasts;
+        std::vector<double> firsts, lasts, sinceLast;
         for (auto& [m, rest] : victims) {
             std::int64_t first = 0, last = 0;
             for (Bot* b : rest) {
@@ -447,14 +486,19 @@ int main(int argc, char** argv) {
             }
             firsts.push_back((first - killed) / 1000.0);
             lasts.push_back((last - killed) / 1000.0);
+            sinceLast.push_back((last - m->lastSendMs) / 1000.0);
         }
         std::sort(lasts.begin(), lasts.end());
+        std::sort(sinceLast.begin(), sinceLast.end());
         const double mean = rttN ? static_cast<double>(rtt) / rttN : 0;
         std::printf(
             "masters killed in %zu rooms: new master known to every member after %.2f s (median) .. %.2f s (worst); "
             "node peer timeout %.2f s, bot round trip %.1f ms\n",
             victims.size(), lasts.empty() ? 0 : lasts[lasts.size() / 2], lasts.empty() ? 0 : lasts.back(),
             o.peerTimeoutMs / 1000.0, mean);
+        if (!sinceLast.empty())
+            std::printf("  counted from the master's last position update: %.2f s (median) .. %.2f s (worst)\n",
+                        sinceLast[sinceLast.size() / 2], sinceLast.back());
         Check(switched, "every room of a killed master has a new one");
         for (auto& [m, rest] : victims) {
             m->client.DropLinkForTest();  // it stays dead: no coming back
@@ -486,6 +530,8 @@ int main(int argc, char** argv) {
                   20000);
         const double forgotten = (NowMs() - killedAt) / 1000.0;
         nodes[victim].pid = StartNode(o, nodes[victim].port);
+        const std::int64_t restartedAt = NowMs();
+        std::atomic<int> retries{0};
         std::set<Bot*> orphans;
         for (auto& b : bots)
             if (!b->frozen && doomed.count(b->client.RoomName())) orphans.insert(b.get());
@@ -525,7 +571,16 @@ int main(int argc, char** argv) {
         const bool back = swarm.Run(
             [&](Bot& b) {
                 if (!orphans.count(&b)) return sender(b);
-                if (b.ready && !b.joined && b.client.IsConnectedAndReady()) {
+                if (b.cause && !b.joined && b.tries < 3) {
+                    // "Unable to connect.": the player presses the button again.
+                    ++b.tries;
+                    ++retries;
+                    b.cause.reset();
+                    b.ready = b.failed = false;
+                    b.client.Connect();
+                    return;
+                }
+                if (b.ready && !b.joined && b.client.IsConnectedAndReady() && b.Ask(inFlight, kInFlight)) {
                     if (b.failed) {
                         b.failed = false;
                         b.client.CreateRoom({});
@@ -540,6 +595,8 @@ int main(int argc, char** argv) {
                 return true;
             },
             30000);
+        std::printf("after the restart, its players are all in rooms again after %.1f s (%d tried again)\n",
+                    (NowMs() - restartedAt) / 1000.0, retries.load());
         Check(back, "the players of the dead node find rooms again after its restart");
     }
 

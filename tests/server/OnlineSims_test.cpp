@@ -137,13 +137,16 @@ TEST_F(OnlineSimsTest, SevenShareARoomTheEighthMakesItsOwnAndTheMasterPassesOnWh
     // Everyone in the first room sees everyone's looks, name colour and hearts; a long name is cut.
     const json& full = dumps[0]["room"]["online"]["players"];
     ASSERT_EQ(full.size(), 7u);
-    bool sawCut = false;
     for (const json& p : full) {
         EXPECT_EQ(p["props"]["P"].size(), 9u);
         EXPECT_EQ(p["props"]["N"].get<std::string>().size(), 7u);
         EXPECT_TRUE(p["props"].contains("H"));
-        if (p["name"] == "ABCDEFGHIJKLMNOPQRSTUVWXY") sawCut = true;
     }
+    // The long name is cut to 25; its owner may be the eighth, alone in a room of its own, so look
+    // in the room it is in.
+    bool sawCut = false;
+    for (const json& p : dumps[1]["room"]["online"]["players"])
+        if (p["name"] == "ABCDEFGHIJKLMNOPQRSTUVWXY") sawCut = true;
     EXPECT_TRUE(sawCut);
 
     // The first one goes home: no failure toast, and the next actor leads the room.

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -187,9 +188,12 @@ std::optional<Acked> LastAcked(const fs::path& out, const std::vector<Item>& ite
 // must be there at the next start. Meals need a hungry pet, so every run starts an hour later.
 int FeedAndBuyLoop(const std::string& sim, int rounds, int maxDelayMs, std::mt19937& rng,
                    const std::vector<Item>& items, const fs::path& root) {
-    const fs::path data = root / "loop";
-    fs::create_directories(data);
-    {
+    int folder = 0;
+    fs::path data;
+    // A new pet and folder once everything is bought, so that every round has meals and purchases.
+    auto freshFolder = [&]() -> bool {
+        data = root / ("loop" + std::to_string(folder++));
+        fs::create_directories(data);
         const fs::path setup = root / "setup.json";
         std::ofstream(setup) << R"([{"pref": ["CAT_INDEX_LAST", 0]}, {"pref": ["CAT_INDEX_LOCKED", 0]},)"
                              << R"( {"save": ["C0.kv3", "Name", "Tama"]}, {"save": ["C0.kv3", "Shape", 1]},)"
@@ -197,13 +201,21 @@ int FeedAndBuyLoop(const std::string& sim, int rounds, int maxDelayMs, std::mt19
                              << R"( {"pref": ["COIN", )" << kStartCoins << "]}]\n";
         int code = 0;
         RunSim(sim, data, setup, std::chrono::seconds(60), &code);
-        if (code != 0) return std::fprintf(stderr, "the setup run failed (%d)\n", code), 1;
-    }
+        if (code != 0) std::fprintf(stderr, "the setup run failed (%d)\n", code);
+        return code == 0;
+    };
+    if (!freshFolder()) return 1;
     std::uniform_int_distribution<int> delayMs(std::min(300, maxDelayMs), maxDelayMs);
     int acknowledged = 0, lost = 0, bought = 0, kills = 0;
     for (int round = 0; round < rounds; ++round) {
         const fs::path script = root / "loop.json";
         {
+            bool allOwned = true;
+            {
+                Storage s(data / "purrloft.db");
+                for (const Item& item : items) allOwned = allOwned && Owned(s, item);
+            }
+            if (allOwned && !freshFolder()) return 1;
             Storage s(data / "purrloft.db");
             std::ofstream out(script);
             out << R"([{"ads": {"interstitial": {"available": false}}}, {"run": 1.0})";
@@ -217,8 +229,12 @@ int FeedAndBuyLoop(const std::string& sim, int rounds, int maxDelayMs, std::mt19
             }
             out << "]\n";
         }
+        // An hour later each round, from 2027-01-01 on.
+        const std::time_t at = 1798761600 + static_cast<std::time_t>(round) * 3600;
+        std::tm utc{};
+        gmtime_r(&at, &utc);
         char now[32];
-        std::snprintf(now, sizeof now, "2027-01-%02dT%02d:00:00Z", 1 + round / 24, round % 24);
+        std::strftime(now, sizeof now, "%Y-%m-%dT%H:%M:%SZ", &utc);
         const fs::path printed = root / "printed.txt";
         int code = 0;
         const bool killed = RunSim(sim, data, script, std::chrono::milliseconds(delayMs(rng)), &code, printed, now);
@@ -247,9 +263,9 @@ int FeedAndBuyLoop(const std::string& sim, int rounds, int maxDelayMs, std::mt19
         }
         bought = static_cast<int>(ack->owned.size());
     }
-    std::printf("feed and buy loop: %d rounds, %d killed, %d meals and purchases acknowledged, %d items owned at the "
-                "last one; %d rounds lost an acknowledged write\n",
-                rounds, kills, acknowledged, bought, lost);
+    std::printf("feed and buy loop: %d rounds, %d killed, %d folders, %d meals and purchases acknowledged, %d items "
+                "owned at the last one; %d rounds lost an acknowledged write\n",
+                rounds, kills, folder, acknowledged, bought, lost);
     return lost == 0 ? 0 : 1;
 }
 

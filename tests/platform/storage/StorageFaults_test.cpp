@@ -85,8 +85,18 @@ FaultRule Rule(std::function<void(FaultRule&)> set) {
     return r;
 }
 
+void TruncateTo(const fs::path& db, double share) {
+    const std::string bytes = ReadBytes(db);
+    WriteBytes(db, std::string_view(bytes).substr(0, static_cast<std::size_t>(bytes.size() * share)));
+}
+
 const FaultCase kCases[] = {
     {"corrupt contents", SmashPages, {}, false, true, Storage::Mode::File, false},
+    // A copy or a download cut short: the tail of the tables is missing.
+    {"truncated to half", [](const fs::path& db) { TruncateTo(db, 0.5); }, {}, false, true, Storage::Mode::File,
+     false},
+    {"truncated inside its header", [](const fs::path& db) { WriteBytes(db, ReadBytes(db).substr(0, 60)); }, {}, false,
+     true, Storage::Mode::File, false},
     {"not a database",
      [](const fs::path& db) {
          std::mt19937 gen(7);
