@@ -34,6 +34,7 @@
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
+#include "content/OnlineRoomSim.h"
 #include "content/online/StageDump.h"
 #include "online/OnlineService.h"
 #include "content/OnlineSim.h"
@@ -200,6 +201,7 @@ json Sim::Dump(const std::string& label) {
     d["ui"] = ui;
     d["objects"] = objects;
     d["online"] = OnlineDump();
+    d["onlineRoom"] = host_ ? OnlineRoomDump(host_->engine()) : json(nullptr);
     d["stage"] = host_ ? online_stage::StageDump(host_->engine()) : json(nullptr);
     d["player"] = nullptr;
     if (host_)

@@ -9,7 +9,12 @@
 
 namespace purr {
 
+class ActBtn_Online;
+class ChatManager;
 class DiceStep;
+class EmojiContainer;
+class MotionDialog;
+class PlayerListDialog;
 class MainCamParent_TP;
 class RPCSender;
 class SE_Online;
@@ -32,6 +37,14 @@ public:
     WorkBtn* workBtn = nullptr;
     const platform::Prefab* actionEffect = nullptr;  // the burst of a transformation
     const platform::Prefab* bowl = nullptr;          // what the food transformation turns into
+    ChatManager* chatManager = nullptr;
+    PlayerListDialog* playerListDialog = nullptr;
+    EmojiContainer* emojiContainer = nullptr;
+    ActBtn_Online* actBtn = nullptr;
+    MotionDialog* motionDialog = nullptr;
+    const platform::Prefab* namePlate = nullptr;         // over the other players' pets
+    platform::GameObject* namePlateRoot = nullptr;       // the screen layer the plates hang in
+    const platform::Prefab* perceptionCollider = nullptr;  // every avatar's sight of the others' heads
 
     void SetPlayerRefs(platform::GameObject& avatar) { player = &avatar; }
 

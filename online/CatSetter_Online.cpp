@@ -6,7 +6,10 @@
 #include "core/ResData.h"
 #include "core/TransMethod.h"
 #include "mission/MainCamParent_TP.h"
+#include "online/ActBtn_Online.h"
 #include "online/CustomPropMethods.h"
+#include "online/MotionOnline.h"
+#include "online/OnlineAvatarParts.h"
 #include "online/OnlineService.h"
 #include "online/Penki.h"
 #include "online/StageGimmicks.h"
@@ -98,10 +101,8 @@ void CatSetter_Online::Start() {
         // Face the middle of the room, and the camera with it.
         glm::vec3 toCentre = -transform().Position();
         toCentre.y = 0;
-        if (glm::length(toCentre) > 1e-4f) {
-            transform().SetRotation(glm::quatLookAt(-glm::normalize(toCentre), glm::vec3(0, 1, 0)));
-            transform().SetEulerAngles({0.0f, transform().EulerAngles().y + 180.0f, 0.0f});
-        }
+        if (glm::length(toCentre) > 1e-4f)
+            transform().SetEulerAngles({0.0f, glm::degrees(std::atan2(toCentre.x, toCentre.z)), 0.0f});
         if (container && container->mcp) {
             container->mcp->player = &transform();
             container->mcp->transform().SetRotation(transform().Rotation());
@@ -131,6 +132,7 @@ void CatSetter_Online::Start() {
         col.catCtrl_Online = &ctrl;
         if (container) container->SetPlayerRefs(gameObject());
     }
+    OnlineAvatarParts::SetUp(*this, mine);
 }
 
 void CatSetter_Online::Send(const std::string& method, std::vector<NetValue> args, NetRpcTarget target) {
@@ -263,6 +265,7 @@ void CatSetter_Online::Jelly(int index) {
 }
 
 void CatSetter_Online::ChangeSize(float size) {
+    if (motionOnline) motionOnline->temporalNotUseIK = size > originalSize;  // no head turning while big
     if (moonwalking)
         TransMethod::ChangeScaleWhenMoonwalk(transform(), size);
     else
@@ -278,6 +281,7 @@ void CatSetter_Online::Paper(bool on) {
 
 void CatSetter_Online::Moonwalk(bool backwards) {
     moonwalking = backwards;
+    if (motionOnline) motionOnline->moonwalking = backwards;
     glm::vec3 s = transform().LocalScale();
     s.z = backwards ? -std::fabs(s.z) : std::fabs(s.z);
     transform().SetLocalScale(s);
@@ -343,9 +347,7 @@ bool CatSetter_Online::OnNetRpc(int sender, const std::string& m, const std::vec
     } else if (m == "EmitActionParticle_Pos") {
         if (auto v = Arg<glm::vec3>(a, 0)) EmitActionParticle_Pos(*v);
     } else if (m == "ShowEmoji_Others") {
-        // The emoji balloons come with the room's screen.
-        const NetPlayer* from = OnlineService::Client().Player(sender);
-        if (auto v = Arg<std::int32_t>(a, 0); v && !(from && TransMethod::IsMuted(from->userId))) BootWorkCharaEmoji(*v);
+        if (auto v = Arg<std::int32_t>(a, 0)) OnlineAvatarParts::ShowEmoji_Others(*this, sender, *v);
     } else {
         return false;
     }
@@ -385,6 +387,8 @@ void CatCollisionOnline::OnTriggerExit(Collider& other) { Leave(other.gameObject
 
 void CatCollisionOnline::Leave(GameObject& other) {
     if (other.CompareTag("WorkHolder") && workBtn) workBtn->Hide();
+    if (other.CompareTag("ActAura") && catSetter_Online && catSetter_Online->container && catSetter_Online->container->actBtn)
+        catSetter_Online->container->actBtn->Hide();
 }
 
 void CatCollisionOnline::OnTriggerEnter(Collider& other) { Touch(other.gameObject()); }
@@ -410,6 +414,9 @@ void CatCollisionOnline::Touch(GameObject& other) {
         se(catCtrl_Online->trampolineCount == 3 ? "Boyoyon" : "Boyon");
     } else if (other.CompareTag("WorkHolder")) {
         if (auto* holder = other.GetComponent<WorkHolder>(); holder && workBtn && !setter->flying) workBtn->Show(*holder);
+    } else if (other.CompareTag("ActAura")) {
+        if (auto* aura = other.GetComponent<ActAura_Online>(); aura && setter->container && setter->container->actBtn)
+            setter->container->actBtn->Show(*aura);
     } else if (other.CompareTag("Water")) {
         se("PaintWater");
     } else if (other.CompareTag("Penki")) {

@@ -17,6 +17,8 @@ namespace purr {
 
 class CatBody;
 class CatAnim;
+class MotionOnline;
+class UIinCatOnline;
 class WorkBtn;
 
 class CatSetter_Online : public platform::Component, public NetRpcReceiver {
@@ -31,6 +33,8 @@ public:
     CatBody* catBody = nullptr;
     CatAnim* catAnim = nullptr;
     platform::GameObject* kariBowl = nullptr;
+    UIinCatOnline* uiInCat = nullptr;       // the plate over it; none on the own pet
+    MotionOnline* motionOnline = nullptr;
     bool flying = false, hairChanged = false, painted = false, jellied = false, moonwalking = false;
 
     // The holder an avatar's networked spawn becomes: the body, a character collider, its animation.

@@ -35,6 +35,10 @@ void NetView::Received(const glm::vec3& position, const glm::quat& rotation, con
     if (auto* anim = gameObject().GetComponentInChildren<Animator>(true)) {
         if (auto speed = NetGet<float>(animator, "M"); speed && anim->HasParameter("MoveSpeed"))
             anim->SetFloat("MoveSpeed", *speed);
+        // A fast knead or swing plays as fast on the other screens; only speeds the game itself uses.
+        if (auto speed = NetGet<float>(animator, "A");
+            speed && std::isfinite(*speed) && *speed > 0.0f && *speed <= 9.0f && anim->HasParameter("AnimSpeed"))
+            anim->SetFloat("AnimSpeed", *speed);
         // The owner's state, reached by the trigger of the same name where the controller has one.
         if (auto state = NetGet<std::string>(animator, "S");
             state && !anim->CurrentStateIs(*state) && anim->NextStateName() != *state && anim->HasParameter(*state))
@@ -52,6 +56,7 @@ void NetView::Update() {
         NetTable animator;
         if (auto* anim = gameObject().GetComponentInChildren<Animator>(true)) {
             if (anim->HasParameter("MoveSpeed")) animator["M"] = anim->GetFloat("MoveSpeed");
+            if (anim->HasParameter("AnimSpeed")) animator["A"] = anim->GetFloat("AnimSpeed");
             animator["S"] = anim->CurrentStateName();
         }
         OnlineService::Client().SendSync(viewId, transform().Position(), transform().Rotation(), animator);

@@ -3,8 +3,11 @@
 #include "core/LocalizeGeneral.h"
 #include "core/TransitToPlay.h"
 #include "core/TransMethod.h"
+#include "online/AssetContainer_Online.h"
 #include "economy/WorkGenerator.h"
 #include "online/CatSetter_Online.h"
+#include "online/ChatManager.h"
+#include "online/PlayerListDialog.h"
 #include "online/Connect.h"
 #include "online/RPCSender.h"
 #include "online/StageGenerator_Online.h"
@@ -38,7 +41,11 @@ void OnlineGenerator::Start() {
 void OnlineGenerator::HasConnected() {
     // Every player has a sender of its own for the room-wide messages.
     OnlineService::Client().Spawn(RPCSender::kTemplate, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    if (uiInOnline) uiInOnline->ShowPlayers();
+    if (!chatManager && container) chatManager = container->chatManager;
+    if (chatManager) {
+        chatManager->UpdatePlayerCount();
+        chatManager->SetOthersName();
+    }
     if (stageGenerator_Online) stageGenerator_Online->Begin();
     if (workGenerator) workGenerator->Generate();
     if (teleportOnline) teleportOnline->SetTeleposes();
@@ -48,51 +55,13 @@ void OnlineGenerator::HasConnected() {
 void OnlineGenerator::OnPlayerPropertiesUpdate(const platform::NetPlayer& target, const platform::NetTable& changed) {
     if (target.actor == OnlineService::Client().LocalActor() && changed.count(CustomPropMethods::INT_PARAMS))
         HasSavedProps();
+    if (changed.count(CustomPropMethods::HEART) && container && container->playerListDialog)
+        container->playerListDialog->UpdateListWhileOpening();
 }
 
 void OnlineGenerator::HasSavedProps() {
     if (catGenerator_Online) catGenerator_Online->Generate();
     if (uiInOnline) uiInOnline->HideConnectingPanel();
-}
-
-void UIinOnline::Awake() { OnlineService::AddListener(this); }
-void UIinOnline::OnDestroy() { OnlineService::RemoveListener(this); }
-
-void UIinOnline::HideConnectingPanel() {
-    if (connectingPanel) connectingPanel->SetActive(false);
-}
-
-void UIinOnline::ShowPlayers() {
-    if (!playersTxt) return;
-    const platform::NetClient& c = OnlineService::Client();
-    std::string text = LocalizeGeneral::DynamicLocalize("In this room", "この部屋にいる人", "En esta sala",
-                                                        "В этой комнате") +
-                       " (" + std::to_string(c.Players().size()) + "/" + std::to_string(c.MaxPlayers()) + ")";
-    for (const auto& [actor, p] : c.Players()) {
-        text += "\n" + p.nickname;
-        if (actor == c.MasterActor()) text += " ★";
-    }
-    // Names from other devices are plain text, whatever they hold.
-    playersTxt->richText = false;
-    playersTxt->text = text;
-}
-
-void UIinOnline::DispOperateObjs(bool on) {
-    for (size_t i = 0; i < operateObjs.size(); ++i) {
-        platform::GameObject* o = operateObjs[i];
-        if (!o) continue;
-        if (i == 0) {
-            if (auto* w = o->GetComponent<platform::Widget>()) w->interactable = on;
-        } else {
-            o->SetActive(on);
-        }
-    }
-}
-
-void UIinOnline::HomeBtn() {
-    Connect::returned = true;
-    OnlineService::Client().Disconnect();
-    if (auto* transit = engine().FindObjectOfType<TransitToPlay>()) transit->Transit();
 }
 
 }  // namespace purr

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "online/ConnectGeneral.h"
+#include "online/UIinOnline.h"
 #include "platform/ui/Widget.h"
 
 namespace purr {
@@ -12,6 +13,7 @@ class OnlineGenerator;
 class UIinOnline;
 class CatGenerator_Online;
 class AssetContainer_Online;
+class ChatManager;
 class WorkGenerator;
 class StageGenerator_Online;
 class TeleportOnline;
@@ -29,6 +31,7 @@ public:
     UIinOnline* uiInOnline = nullptr;
     CatGenerator_Online* catGenerator_Online = nullptr;
     AssetContainer_Online* container = nullptr;
+    ChatManager* chatManager = nullptr;
     WorkGenerator* workGenerator = nullptr;
     StageGenerator_Online* stageGenerator_Online = nullptr;
     TeleportOnline* teleportOnline = nullptr;
@@ -41,29 +44,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
-};
-
-// The online scene's screen, for now: the players present and the way home.
-class UIinOnline : public platform::Component, public platform::NetListener {
-public:
-    platform::GameObject* connectingPanel = nullptr;
-    platform::Label* playersTxt = nullptr;
-    std::vector<platform::GameObject*> operateObjs;  // the controls that go while the pet works
-
-    void HideConnectingPanel();
-    void HomeBtn();
-    // The first control stays in view but takes no touch while off; the others hide.
-    void DispOperateObjs(bool on);
-
-    void OnPlayerEnteredRoom(const platform::NetPlayer&) override { ShowPlayers(); }
-    void OnPlayerLeftRoom(const platform::NetPlayer&) override { ShowPlayers(); }
-    void OnMasterClientSwitched(int) override { ShowPlayers(); }
-    void OnPlayerPropertiesUpdate(const platform::NetPlayer&, const platform::NetTable&) override { ShowPlayers(); }
-    void ShowPlayers();
-
-protected:
-    void Awake() override;
     void OnDestroy() override;
 };
 

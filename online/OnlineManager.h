@@ -10,6 +10,8 @@
 
 namespace purr {
 
+class ChatManager;
+class PlayerListDialog;
 class SE_Online;
 class UIinOnline;
 
@@ -26,8 +28,8 @@ class OnlineManager : public platform::Component, public platform::NetListener {
 public:
     UIinOnline* uiInOnline = nullptr;
     SE_Online* se_Online = nullptr;
-    // Announcements of players who left, in order (the chat shows them).
-    inline static std::vector<std::string> leaveMessages;
+    ChatManager* chatManager = nullptr;
+    PlayerListDialog* playerListDialog = nullptr;
 
     void OnPlayerLeftRoom(const platform::NetPlayer& player) override;
 

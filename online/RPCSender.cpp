@@ -3,7 +3,9 @@
 #include "core/LocalizeGeneral.h"
 #include "core/ProcessState.h"
 #include "core/TransMethod.h"
+#include "online/ChatManager.h"
 #include "online/CustomPropMethods.h"
+#include "online/UIinOnline.h"
 #include "online/DiceStep.h"
 #include "online/OnlineService.h"
 #include "platform/diag/EventLog.h"
@@ -13,13 +15,6 @@
 namespace purr {
 
 using namespace platform;
-
-namespace {
-const bool g_registered = [] {
-    RegisterProcessStateReset([] { RPCSender::received.clear(); });
-    return true;
-}();
-}  // namespace
 
 void RPCSender::Start() {
     if (!container) container = AssetContainer_Online::Find(engine());
@@ -49,8 +44,9 @@ void RPCSender::PreAddHeart(int actor) {
 
 void RPCSender::BroadcastChat(int sender, const std::string& message) {
     const NetPlayer* p = OnlineService::Client().Player(sender);
-    if (p && TransMethod::IsMuted(p->userId)) return;
-    received.emplace_back(p ? p->nickname : std::string(), message);
+    if (!p || TransMethod::IsMuted(p->userId)) return;
+    if (!container) container = AssetContainer_Online::Find(engine());
+    if (container && container->chatManager) container->chatManager->AddChat(*p, message);
 }
 
 void RPCSender::AddHeart(int sender, int actor) {
@@ -61,9 +57,10 @@ void RPCSender::AddHeart(int sender, int actor) {
     if (!container) container = AssetContainer_Online::Find(engine());
     if (container && container->se_Online) container->se_Online->Play("Get");
     const NetPlayer* p = OnlineService::Client().Player(sender);
-    EventLog::Record("toast", LocalizeGeneral::DynamicLocalize("A heart from ", "ハートをもらいました: ",
-                                                               "Un corazón de ", "Сердечко от ") +
-                                  (p ? p->nickname : std::string()));
+    if (container && container->uiInOnline)
+        container->uiInOnline->ShowHeartSender(
+            p ? p->nickname : std::string(),
+            TransMethod::FromCodeToColor(CustomPropMethods::GetPlayerNameColor(p ? p->props : NetTable{})));
 }
 
 bool RPCSender::OnNetRpc(int sender, const std::string& method, const std::vector<NetValue>& args) {

@@ -14,8 +14,6 @@ class RPCSender : public platform::Component, public NetRpcReceiver {
 public:
     static constexpr const char* kTemplate = "Online/RPCSender";
     AssetContainer_Online* container = nullptr;
-    // The chat lines that arrived, sender's nickname and message, for the room's chat to show.
-    inline static std::vector<std::pair<std::string, std::string>> received;
     // Hearts this client has been given in this visit.
     int heartsReceived = 0;
 

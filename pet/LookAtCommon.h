@@ -34,7 +34,7 @@ class LookAtCommon : public platform::Component {
 
     // Makes the look target, has the variant supply the solver, and aims the solver at the target.
     virtual void SetUp();
-    bool IsNotUseLookIKMotion() const;
+    virtual bool IsNotUseLookIKMotion() const;
     void ToOff();
     void ToOn(const glm::vec3& targetPos);
 

@@ -1,6 +1,7 @@
 #include "content/scenes/OnlineScene.h"
 
 #include "content/online/OnlineRoom.h"
+#include "content/scenes/OnlineScreen.h"
 #include "content/scenes/OnlineWork.h"
 #include "content/scenes/SceneKit.h"
 #include "core/LoadingPanel.h"
@@ -16,6 +17,10 @@
 #include "online/NetView.h"
 #include "online/OnlineGenerator.h"
 #include "online/OnlineManager.h"
+#include "online/MainCamParent_Online.h"
+#include "online/MotionDialog.h"
+#include "online/TeleportOnline.h"
+#include "online/UIinOnline.h"
 #include "platform/storage/Stores.h"
 #include "storage/SaveKey.h"
 #include "platform/audio/AudioSource.h"
@@ -66,54 +71,17 @@ void BuildOnline(Engine& e) {
     const online_stage::OnlineRoom room = online_stage::BuildOnlineRoom(e, container, sunLight);
 
     // The camera rig starts at a random point of the spawn circle; the avatar is spawned there.
-    GameObject& rig = e.CreateGameObject("MainCamParent");
-    auto& mcp = rig.AddComponent<MainCamParent_TP>();
-    mcp.camOffset = {0.0f, 0.55f, -1.25f};
-    mcp.armRoot = {0.0f, 0.16f, 0.0f};
-    GameObject& cam = e.CreateGameObject("Main Camera", &rig.transform());
-    cam.SetTag("MainCamera");
-    auto& camera = cam.AddComponent<Camera>();
-    camera.fieldOfView = 60.0f;
-    camera.nearClipPlane = 0.04f;
-    cam.AddComponent<AudioListener>();
-    cam.transform().SetLocalPosition(mcp.camOffset);
-    cam.transform().SetLocalEulerAngles({17.0f, 0.0f, 0.0f});
-    mcp.cam = &cam.transform();
-    const float angle = glm::radians(static_cast<float>(e.Rand().Range(0, 359)));
-    rig.transform().SetPosition({std::cos(angle) * 1.2f, 0.005f, std::sin(angle) * 1.2f});
-    container.mcp = &mcp;
-    container.mainCam = &cam;
-    container.mainCamParent = &rig;
-
+    GameObject& rig = BuildOnlineRig(e, container).gameObject();
     BuildWorkRoom(e);
-
-    GameObject& canvas = e.CreateGameObject("Canvas");
-    auto& ui = canvas.AddComponent<UIinOnline>();
-    container.uiInOnline = &ui;
-    auto& stick = e.CreateGameObject("moveStick", &canvas.transform()).AddComponent<Joystick>();
-    stick.drives = Stick::Move;
-    stick.mode = JoystickMode::Floating;
-    stick.rect = RectLayout::At({0.0f, 1.0f}, {520, 420}, {0, 0});
-    stick.radius = 80.0f;
-    container.leftStick = &stick;
-    auto& look = e.CreateGameObject("rotateStick", &canvas.transform()).AddComponent<Joystick>();
-    look.drives = Stick::Rotate;
-    look.mode = JoystickMode::Floating;
-    look.rect = RectLayout::At({1.0f, 1.0f}, {520, 420}, {0, 0});
-    look.radius = 80.0f;
-    ui.playersTxt = &AddLabel(e, canvas, "playersTxt", "", RectLayout::At({1.0f, 0.0f}, {520, 420}, {-290, 240}), 30);
-    ui.playersTxt->alignment = {1.0f, 0.0f};
-    // Made before the home button, so that a room that never answers can still be left.
-    ui.connectingPanel =
-        &Cover(e, canvas, "connectingPanel",
-               L::DynamicLocalize("Connecting...", "接続中...", "Conectando...", "Подключение..."), true);
-    AddButton(e, canvas, "HomeBtn", "⌂ " + L::DynamicLocalize("Home", "ホーム", "Inicio", "Домой"),
-              RectLayout::At({0.0f, 1.0f}, {220, 96}, {140, -70}), [&ui] { ui.HomeBtn(); })
-        .color = kTeal;
+    auto& ui = BuildOnlineScreen(e, container, se);
+    GameObject& canvas = ui.gameObject();
+    BuildOnlineMusic(e);
 
     auto& manager = e.CreateGameObject("OnlineManager").AddComponent<OnlineManager>();
     manager.uiInOnline = &ui;
     manager.se_Online = &se;
+    manager.chatManager = container.chatManager;
+    manager.playerListDialog = container.playerListDialog;
 
     // Once, before the first visit: others are real players.
     if (Stores::Current().GetInt(SaveKey::OnlineAlert, 0) != 1) {
@@ -144,6 +112,7 @@ void BuildOnline(Engine& e) {
                                 false);
     loading.AddComponent<LoadingPanel>();
     transit.loadingPanel = &loading;
+    ui.transitToPlay = &transit;
 
     GameObject& gen = e.CreateGameObject("OnlineGenerator");
     auto& connect = gen.AddComponent<ConnectUnderdevelop>();
@@ -152,12 +121,17 @@ void BuildOnline(Engine& e) {
     generator.connectUnderdevelop = &connect;
     generator.uiInOnline = &ui;
     generator.container = &container;
+    generator.chatManager = container.chatManager;
     auto& avatars = gen.AddComponent<CatGenerator_Online>();
     avatars.container = &container;
     avatars.mainCamParent = &rig;
     generator.catGenerator_Online = &avatars;
     generator.stageGenerator_Online = room.stageGenerator;
     generator.teleportOnline = room.teleport;
+    if (container.motionDialog && room.teleport)
+        container.motionDialog->teleportOnline = [t = room.teleport]() -> std::optional<glm::vec3> {
+            return t->GetRandomPosExceptPrevious();
+        };
     BuildWorkScreen(e, canvas, container, generator, ui);
     // The online room plays its own music; the play scene's goes.
     TransMethod::DestroyPlaySceneMusic();
