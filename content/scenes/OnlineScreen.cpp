@@ -678,8 +678,10 @@ UIinOnline& BuildOnlineScreen(Engine& e, AssetContainer_Online& container, SE_On
     auto& zoom = Node(e, safe, "zoomStick").AddComponent<Joystick>();
     zoom.drives = Stick::Zoom;
     zoom.mode = JoystickMode::Fixed;
-    zoom.rect = RectLayout::At({0.0f, 0.0f}, {96, 188}, {18, 108});
-    zoom.radius = 90.0f;
+    // The ring is drawn at 1.3 times the radius round the middle: sized so that all of it stays in
+    // the rect, clear of the screen's edge, the home button and the move stick.
+    zoom.rect = RectLayout::At({0.0f, 0.0f}, {130, 186}, {14, 110});
+    zoom.radius = 50.0f;
     if (auto* rig = dynamic_cast<MainCamParent_Online*>(container.mcp)) rig->zoomStick = &zoom;
 
     // The status of the own pet; the way home comes last (below).
