@@ -8,6 +8,7 @@
 #include "content/models/Icons.h"
 #include "content/pets/PetBodies.h"
 #include "content/screens/TrickScreens.h"
+#include "content/screens/WidgetKit.h"
 #include "content/sounds/Sounds.h"
 #include "core/ActionData.h"
 #include "core/DialogCommon.h"
@@ -47,37 +48,21 @@ using L = LocalizeGeneral;
 
 namespace {
 
-constexpr Color kDim{0.10f, 0.07f, 0.06f, 0.45f};
-constexpr Color kGrey{0.62f, 0.62f, 0.62f, 1.0f};
+using kit::Node;
+using kit::Text;
+using kit::Btn;
+using kit::kDim;
+using kit::kGrey;
+using kit::kGold;
+
 constexpr Color kRow{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kPlate{0.18f, 0.14f, 0.13f, 0.6f};
 constexpr Color kPink{1.0f, 0.42f, 0.55f, 1.0f};
 
 // --- widgets ---
 
-GameObject& Node(Engine& e, GameObject& parent, const std::string& name) {
-    return e.CreateGameObject(name, &parent.transform());
-}
 
-Label& Text(Engine& e, GameObject& parent, const std::string& name, const std::string& text, const RectLayout& rect,
-            int fontSize) {
-    auto& l = Node(e, parent, name).AddComponent<Label>();
-    l.text = text;
-    l.rect = rect;
-    l.fontSize = fontSize;
-    l.interactable = false;
-    return l;
-}
 
-Button& Btn(Engine& e, GameObject& parent, const std::string& name, const std::string& label, const RectLayout& rect,
-            Color color, std::function<void()> onClick) {
-    auto& b = Node(e, parent, name).AddComponent<Button>();
-    b.label = label;
-    b.rect = rect;
-    b.color = color;
-    b.onClick = std::move(onClick);
-    return b;
-}
 
 Image& Picture(Engine& e, GameObject& parent, const std::string& name, const RectLayout& rect, TextureRef sprite) {
     auto& i = Node(e, parent, name).AddComponent<Image>();

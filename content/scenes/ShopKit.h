@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/scene/Engine.h"
+#include "content/screens/WidgetKit.h"
 #include "platform/ui/Widget.h"
 
 namespace purr {
@@ -14,17 +15,12 @@ class TransitToPlay;
 
 namespace purr::scenes::shop {
 
-inline constexpr platform::Color kDim{0.10f, 0.07f, 0.06f, 0.45f};
-inline constexpr platform::Color kGrey{0.62f, 0.62f, 0.62f, 1.0f};
-
-platform::GameObject& Node(platform::Engine& e, platform::GameObject& parent, const std::string& name);
-platform::Label& Text(platform::Engine& e, platform::GameObject& parent, const std::string& name,
-                      const std::string& text, const platform::RectLayout& rect, int fontSize);
-platform::Button& Btn(platform::Engine& e, platform::GameObject& parent, const std::string& name,
-                      const std::string& label, const platform::RectLayout& rect, platform::Color color,
-                      std::function<void()> onClick);
-// The gold coin of the coin counts.
-platform::TextureRef CoinPicture();
+using kit::Btn;
+using kit::CoinPicture;
+using kit::kDim;
+using kit::kGrey;
+using kit::Node;
+using kit::Text;
 // A dimmed backdrop that takes every touch, with a card on it; returns the card. The backdrop is
 // `root`, hidden until opened.
 platform::GameObject& ModalCard(platform::Engine& e, platform::GameObject& root, glm::vec2 size);

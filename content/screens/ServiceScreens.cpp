@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/screens/WidgetKit.h"
 #include "content/stage/Present.h"
 #include "core/DialogCommon.h"
 #include "core/LocalizeGeneral.h"
@@ -26,23 +27,14 @@ using L = LocalizeGeneral;
 
 namespace {
 
-constexpr Color kDim{0.10f, 0.07f, 0.06f, 0.45f};
-constexpr Color kGold{1.0f, 0.80f, 0.25f, 1.0f};
-constexpr Color kGrey{0.62f, 0.62f, 0.62f, 1.0f};
+using kit::Node;
+using kit::Text;
+using kit::kDim;
+using kit::kGrey;
+using kit::kGold;
 
-GameObject& Node(Engine& e, GameObject& parent, const std::string& name) {
-    return e.CreateGameObject(name, &parent.transform());
-}
 
-Label& Text(Engine& e, GameObject& parent, const std::string& name, const std::string& text, const RectLayout& rect,
-            int fontSize) {
-    auto& l = Node(e, parent, name).AddComponent<Label>();
-    l.text = text;
-    l.rect = rect;
-    l.fontSize = fontSize;
-    l.interactable = false;
-    return l;
-}
+
 
 // A wrapped gift, flat, for the dialog.
 TextureRef GiftPicture() {

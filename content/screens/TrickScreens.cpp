@@ -13,6 +13,7 @@
 #include "content/pets/Coats.h"
 #include "content/pets/PetBodies.h"
 #include "content/pets/Wear.h"
+#include "content/screens/WidgetKit.h"
 #include "core/ActionData.h"
 #include "core/LocalizeGeneral.h"
 #include "core/ResData.h"
@@ -45,34 +46,17 @@ using L = LocalizeGeneral;
 
 namespace {
 
-constexpr Color kDim{0.10f, 0.07f, 0.06f, 0.45f};
-constexpr Color kGrey{0.62f, 0.62f, 0.62f, 1.0f};
-constexpr Color kGold{1.0f, 0.80f, 0.25f, 1.0f};
+using kit::Node;
+using kit::Text;
+using kit::Btn;
+using kit::kDim;
+using kit::kGrey;
+using kit::kGold;
+
 constexpr Color kRow{1.0f, 1.0f, 1.0f, 1.0f};
 
-GameObject& Node(Engine& e, GameObject& parent, const std::string& name) {
-    return e.CreateGameObject(name, &parent.transform());
-}
 
-Label& Text(Engine& e, GameObject& parent, const std::string& name, const std::string& text, const RectLayout& rect,
-            int fontSize) {
-    auto& l = Node(e, parent, name).AddComponent<Label>();
-    l.text = text;
-    l.rect = rect;
-    l.fontSize = fontSize;
-    l.interactable = false;
-    return l;
-}
 
-Button& Btn(Engine& e, GameObject& parent, const std::string& name, const std::string& label, const RectLayout& rect,
-            Color color, std::function<void()> onClick) {
-    auto& b = Node(e, parent, name).AddComponent<Button>();
-    b.label = label;
-    b.rect = rect;
-    b.color = color;
-    b.onClick = std::move(onClick);
-    return b;
-}
 
 Image& Picture(Engine& e, GameObject& parent, const std::string& name, const RectLayout& rect) {
     auto& i = Node(e, parent, name).AddComponent<Image>();
