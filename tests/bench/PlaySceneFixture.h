@@ -54,6 +54,9 @@ struct PlayScene {
         if (s.furnished) {
             for (int slot = 0; slot < 16; ++slot) SaveMethod::Save_FixedSlot(slot, {slot % 19, (slot * 90) % 360});
             store.Save(SaveMethod::GetAssignFileName(), SaveKey::unfixed, std::vector<std::int32_t>{0, 1, 2, 3});
+            // Owned too: the stage leaves out any piece the player has not bought.
+            for (int id = 0; id < 19; ++id) SaveMethod::Save_HaveFixed(id);
+            for (int id = 0; id < 4; ++id) SaveMethod::Save_HaveUnfixed(id);
         }
         if (s.pets == 0) store.SetInt(SaveKey::lastCatIndex, -1);  // the spawner then makes none
         if (s.pets == 0 || s.furnished) {
