@@ -122,8 +122,9 @@ void UiFonts::Load(float pixelScale) {
     emoji_.AddTextFont(japanese_);
     if (!emoji_.Load(EmojiPaths()))
         LogLine("ui", "no emoji font found (install fonts-noto-color-emoji); emoji in names show as boxes");
-    // Latin-1 up front; every other character joins as the scenes show it, so the atlas stays small.
-    for (unsigned c = 0x20; c <= 0xFF; ++c) wanted_[c] = true;
+    // ASCII up front; every other character (accents too) joins as the scenes show it, so the
+    // atlas holds only what is on screen.
+    for (unsigned c = 0x20; c <= 0x7E; ++c) wanted_[c] = true;
     wanted_[0xFFFD] = true;
     wanted_[0x2026] = true;  // "…" ends a text cut to fit
     Build();
@@ -275,6 +276,8 @@ void UiFonts::Build() {
     dirty_ = false;
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
+    // As tall as the glyphs need: rounded up to a power of two it was often near half empty.
+    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     regular_.clear();
     boldFonts_.clear();
 

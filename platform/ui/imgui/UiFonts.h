@@ -7,7 +7,7 @@
 // toolkit.
 //
 // Baking every kanji (or even all of Cyrillic and kana) at every size costs hundreds of megabytes
-// of texture, so the atlas starts with Latin-1 and grows by the characters the widgets show.
+// of texture, so the atlas starts with ASCII and grows by the characters the widgets show.
 #pragma once
 
 #include <cstdint>
