@@ -372,9 +372,11 @@ std::string RawIntegrity(const fs::path& db) {
     return verdict;
 }
 
+// With every file SQLite keeps beside it: a child killed while it made the tables, before the file
+// was switched to a WAL, leaves a rollback journal that the copy needs as much as the file.
 void CopyDatabase(const fs::path& from, const fs::path& to) {
     fs::create_directories(to.parent_path());
-    for (const char* suffix : {"", "-wal", "-shm"}) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const fs::path src = from.string() + suffix;
         const fs::path dst = to.string() + suffix;
         fs::remove(dst);
