@@ -45,7 +45,7 @@ public:
 
     struct Thresholds {
         // Screen shares below which level k gives way to level k + 1.
-        std::array<float, kLevels - 1> coarser{0.30f, 0.11f};
+        std::array<float, kLevels - 1> coarser{0.35f, 0.12f};
         // How far past a threshold the share must come back before the finer level returns (a
         // fraction of the threshold).
         float hysteresis = 0.2f;

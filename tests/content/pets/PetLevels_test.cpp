@@ -87,7 +87,6 @@ TEST_P(PetLevelsTest, EachLevelHasFewerTrianglesTheSameBoxAndTheSameLooks) {
         }
     }
     EXPECT_GT(fine, 3 * previous) << "the coarsest level is worth having";
-    std::printf("LEVELS %d: %d", GetParam(), fine); for (int l = 1; l < 3; ++l) { lod->Show(l); std::printf(" %d", Triangles(*lod)); } std::printf(" r=%.3f c=%.3f,%.3f,%.3f\n", lod->radius, lod->centre.x, lod->centre.y, lod->centre.z);
 }
 
 TEST_P(PetLevelsTest, ThePupilStaysInFrontOfTheIrisAndTheEyeOutsideTheSkullAtEveryLevel) {
@@ -137,14 +136,17 @@ TEST_F(PetLevelChoiceTest, APetGoesCoarserAsItWalksAwayAndFinerAsItComesBack) {
     cam.SetTag("MainCamera");
     auto& camera = cam.AddComponent<platform::Camera>();
     camera.fieldOfView = 64.0f;
-    cam.transform().SetPosition({0, 0.6f, 0});
+    cam.transform().SetPosition({0, 0.1f, 0});  // level with the pet's middle
     GameObject& pet = Spawn(0);
     auto* lod = pet.GetComponent<LodGroup>();
     ASSERT_NE(lod, nullptr);
+    // A grown cat about 0.38 m across under a 64° lens: finest within about 0.9 m, the coarsest past
+    // about 2.5 m, and each way back only a little nearer than where it left.
     const struct {
         float distance;
         int level;
-    } walk[] = {{0.5f, 0}, {1.0f, 0}, {2.0f, 1}, {3.0f, 1}, {6.0f, 2}, {12.0f, 2}, {3.0f, 1}, {1.0f, 0}, {0.4f, 0}};
+    } walk[] = {{0.5f, 0}, {0.8f, 0}, {1.5f, 1}, {2.3f, 1}, {3.0f, 2}, {12.0f, 2},
+                {2.3f, 2}, {2.0f, 1}, {0.8f, 1}, {0.6f, 0}};
     for (const auto& w : walk) {
         pet.transform().SetPosition({0, 0, w.distance});
         Run(kStep);
