@@ -42,7 +42,7 @@ float LodGroup::ScreenShare() const {
         const float tanHalf = std::tan(glm::radians(std::clamp(c->fieldOfView, 1.0f, 179.0f)) * 0.5f);
         const float d = glm::length(at - c->EyePosition());
         // Inside the sphere the object fills the view.
-        const float share = d <= r ? 1e6f : r / (d * tanHalf) * c->rect.w;
+        const float share = d <= r ? 1e6f : r / (d * tanHalf) * c->rect.w * c->detailBias;
         best = std::max(best, std::isfinite(share) ? share : 0.0f);
     }
     return best;

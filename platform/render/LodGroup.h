@@ -3,7 +3,7 @@
 //
 // Level 0 is the finest and what a group starts with (and keeps while no camera is on). The level
 // follows the object's screen share: the diameter of its bounding sphere over the height of the
-// screen, on the camera where it shows biggest. A level gives way to the next coarser one below
+// screen (times the camera's detailBias), on the camera where it shows biggest. A level gives way to the next coarser one below
 // its threshold and comes back only above it by the hysteresis margin, so an object standing at a
 // boundary does not flicker. Each renderer also gets the shadow level's mesh for the shadow map.
 //

@@ -94,7 +94,7 @@ TEST_F(LodGroupTest, TheGroupFollowsTheCameraKeepsTheBoxAndNeverChoosesWithoutAC
     const struct {
         float z;
         int level, triangles;
-    } steps[] = {{1.0f, 0, 8}, {2.0f, 1, 4}, {100.0f, 2, 2}, {1.2f, 0, 8}};
+    } steps[] = {{1.0f, 0, 8}, {2.0f, 1, 4}, {100.0f, 2, 2}, {1.1f, 0, 8}};
     for (const auto& s : steps) {
         thing.transform().SetPosition({0, 0, s.z});
         engine.Step(0.016f);
@@ -109,6 +109,13 @@ TEST_F(LodGroupTest, TheGroupFollowsTheCameraKeepsTheBoxAndNeverChoosesWithoutAC
     // Half the screen's height for this camera halves the share; a second, closer camera wins.
     thing.transform().SetPosition({0, 0, 1.0f});
     camera.rect = {0, 0, 1, 0.5f};
+    engine.Step(0.016f);
+    EXPECT_EQ(lod.Level(), 1);
+    // A close-up camera asks for more detail than its lens alone would give.
+    camera.detailBias = 2.0f;
+    engine.Step(0.016f);
+    EXPECT_EQ(lod.Level(), 0);
+    camera.detailBias = 1.0f;
     engine.Step(0.016f);
     EXPECT_EQ(lod.Level(), 1);
     GameObject& near = engine.CreateGameObject("Near");
