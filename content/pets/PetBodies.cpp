@@ -48,10 +48,10 @@ struct BodyModel {
 };
 
 // The same shapes with fewer sides and rings at each coarser level: the finest has the counts the
-// body is written with, the middle about half, the coarsest about a third. Round parts keep a side
-// facing straight ahead and an equator (sides in fours, rings even), so an eye's front, a pupil in
-// front of its iris and the outline stay where they are; no part goes below eight sides and four
-// rings, or the small ones (a mouth behind its chin, a nose) would sink out of sight.
+// body is written with, the middle about half, the coarsest about a third. The middle keeps a side
+// facing straight ahead and an equator (sides in fours, at least eight; rings even, at least four),
+// so an eye's front, a pupil before its iris and the outline stay where they are, and the small
+// parts (a mouth behind its chin, a nose) do not sink out of sight.
 int LevelSides(int sides, int level) {
     if (level <= 0) return sides;
     if (level == 1) return std::min(sides, std::max(8, static_cast<int>(std::lround(static_cast<float>(sides) / 8.0f)) * 4));
