@@ -48,6 +48,16 @@ class PlateArranger : public platform::Component {
     void LateUpdate() override;
 
   private:
+    // The search for a free place, with its lists kept from one call to the next.
+    class ShiftSearch {
+      public:
+        glm::vec2 Find(const platform::UiRect& rect, const std::vector<platform::UiRect>& obstacles,
+                       const platform::UiRect& bounds, float reach, bool& free);
+
+      private:
+        std::vector<platform::UiRect> near_;
+        std::vector<glm::vec2> steps_;
+    };
     struct Hint {
         platform::WeakRef<platform::GameObject> object;
         glm::vec2 wanted{0.0f};  // its own offset
@@ -57,6 +67,8 @@ class PlateArranger : public platform::Component {
 
     std::vector<Placed> placed_;
     std::vector<Hint> hints_;
+    ShiftSearch search_;
+    std::vector<platform::UiRect> obstacles_, fixedHintRects_, plateObstacles_, blockers_;
     std::vector<platform::WeakRef<platform::GameObject>> fixedHints_;
 };
 
