@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
@@ -63,6 +64,27 @@ glm::vec2 PlateArranger::ShiftSearch::Find(const UiRect& rect, const std::vector
     near_.clear();
     for (const UiRect& o : obstacles)
         if (Overlaps(o, box)) near_.push_back(o);
+    // The same question as at this point of the last arrangement gets the same answer.
+    if (call_ == memo_.size()) memo_.emplace_back();
+    Memo& memo = memo_[call_++];
+    const auto same = [](const void* a, const void* b, size_t bytes) { return std::memcmp(a, b, bytes) == 0; };
+    if (memo.valid && same(&memo.rect, &rect, sizeof rect) && same(&memo.bounds, &bounds, sizeof bounds) &&
+        same(&memo.reach, &reach, sizeof reach) && memo.near.size() == near_.size() &&
+        (near_.empty() || same(memo.near.data(), near_.data(), near_.size() * sizeof(UiRect)))) {
+        free = memo.free;
+        return memo.shift;
+    }
+    memo.valid = true;
+    memo.rect = rect;
+    memo.bounds = bounds;
+    memo.reach = reach;
+    memo.near.assign(near_.begin(), near_.end());
+    memo.shift = Search(rect, bounds, reach, memo.free);
+    free = memo.free;
+    return memo.shift;
+}
+
+glm::vec2 PlateArranger::ShiftSearch::Search(const UiRect& rect, const UiRect& bounds, float reach, bool& free) {
     size_t lastHit = 0;
     const auto clear = [&](const UiRect& r) {
         if (!Inside(r, bounds)) return false;
@@ -129,6 +151,7 @@ void PlateArranger::LateUpdate() {
 
 void PlateArranger::Arrange(float dt) {
     placed_.clear();
+    search_.Restart();
     platform::Engine& e = engine();
     const glm::vec2 screen = platform::ScreenSize(e);
     const float k = platform::CanvasScale(screen);

@@ -53,8 +53,21 @@ class PlateArranger : public platform::Component {
       public:
         glm::vec2 Find(const platform::UiRect& rect, const std::vector<platform::UiRect>& obstacles,
                        const platform::UiRect& bounds, float reach, bool& free);
+        // A new arrangement asks its questions again from the first.
+        void Restart() { call_ = 0; }
 
       private:
+        glm::vec2 Search(const platform::UiRect& rect, const platform::UiRect& bounds, float reach, bool& free);
+        struct Memo {
+            bool valid = false;
+            platform::UiRect rect, bounds;
+            float reach = 0.0f;
+            std::vector<platform::UiRect> near;
+            glm::vec2 shift{0.0f};
+            bool free = false;
+        };
+        std::vector<Memo> memo_;
+        size_t call_ = 0;
         std::vector<platform::UiRect> near_;
         std::vector<glm::vec2> steps_;
     };
