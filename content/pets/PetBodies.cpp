@@ -21,6 +21,7 @@
 #include "platform/anim/HeadGaze.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/BlobShadow.h"
+#include "platform/render/LodGroup.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
 #include "platform/resources/Resources.h"
@@ -37,16 +38,63 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// A body model: bones and parts, and which parts are fur (they draw with the coat).
+// A body model: bones and parts, which parts are fur (they draw with the coat), and the collar's
+// meshes (ring, bell, its slit and loop), hung on every pet of the shape.
 struct BodyModel {
     Model model;
     std::vector<bool> fur;
     Rig rig;
+    std::vector<MeshRef> collar;
 };
+
+// The same shapes with fewer sides and rings at each coarser level: the finest has the counts the
+// body is written with, the middle about half, the coarsest about a third. The middle keeps a side
+// facing straight ahead and an equator (sides in fours, at least eight; rings even, at least four),
+// so an eye's front, a pupil before its iris and the outline stay where they are, and the small
+// parts (a mouth behind its chin, a nose) do not sink out of sight.
+int LevelSides(int sides, int level) {
+    if (level <= 0) return sides;
+    if (level == 1) return std::min(sides, std::max(8, static_cast<int>(std::lround(static_cast<float>(sides) / 8.0f)) * 4));
+    // The coarsest shows a pet a few dozen pixels tall: six sides hold a round outline there, and
+    // the dots written with as few are under a pixel and become diamonds.
+    if (sides <= 6) return std::min(sides, 4);
+    return std::min(sides, std::max(6, static_cast<int>(std::lround(static_cast<float>(sides) / 6.0f)) * 2));
+}
+int LevelRings(int rings, int level) {
+    if (level <= 0) return rings;
+    if (level == 2 && rings <= 4) return 2;
+    const int want = static_cast<int>(std::lround(static_cast<float>(rings) / (level == 1 ? 2.0f : 3.0f) / 2.0f)) * 2;
+    return std::min(rings, std::max(4, want));
+}
+int LevelCapRings(int rings, int level) {
+    if (level <= 0) return rings;
+    return std::min(rings, std::max(2, (rings + (level == 1 ? 1 : 2)) / (level == 1 ? 2 : 3)));
+}
 
 class BodyBuilder {
 public:
-    explicit BodyBuilder(const Rig& rig) { body_.rig = rig; body_.model.name = std::string(rig.shape.name); }
+    // `finer`: the finest body of the same shape, whose parts' boxes a coarser level keeps.
+    BodyBuilder(const Rig& rig, int level, const BodyModel* finer) : level_(level), finer_(finer) {
+        body_.rig = rig;
+        body_.model.name = std::string(rig.shape.name);
+    }
+
+    Mesh Sphere(float r, int sides, int rings, const glm::vec4& color = models::kWhite) const {
+        return models::Sphere(r, LevelSides(sides, level_), LevelRings(rings, level_), color);
+    }
+    Mesh Capsule(float r, float h, int sides, int capRings) const {
+        return models::Capsule(r, h, LevelSides(sides, level_), LevelCapRings(capRings, level_));
+    }
+    Mesh Cone(float r, float h, int sides) const { return models::Cone(r, h, LevelSides(sides, level_)); }
+    Mesh Torus(float major, float minor, int sides, int minorSides, const glm::vec4& color = models::kWhite) const {
+        return models::Torus(major, minor, LevelSides(sides, level_), LevelSides(minorSides, level_), color);
+    }
+    Mesh Arc(float radius, float thickness, float fromDeg, float toDeg, float depth) const;
+
+    void Collar(Mesh mesh) {
+        if (finer_) mesh.SetBounds(finer_->collar[body_.collar.size()]->GetBounds());
+        body_.collar.push_back(models::Share(std::move(mesh)));
+    }
 
     BodyBuilder& Bone(const std::string& name, std::string_view parent, glm::vec3 at, glm::vec3 euler = glm::vec3(0)) {
         body_.model.AddBone(name, parent.empty() ? -1 : body_.model.FindBone(parent), at, EulerDegrees(euler));
@@ -83,6 +131,7 @@ public:
 
 private:
     void Add(const std::string& name, ModelPart part, Mesh mesh, MaterialRef material, bool fur) {
+        if (finer_) mesh.SetBounds(finer_->model.parts[body_.model.parts.size()].mesh->GetBounds());
         part.name = name;
         part.mesh = models::Share(std::move(mesh));
         part.material = std::move(material);
@@ -90,6 +139,8 @@ private:
         body_.fur.push_back(fur);
     }
     BodyModel body_;
+    int level_;
+    const BodyModel* finer_;
 };
 
 MaterialRef Shine() {
@@ -103,9 +154,9 @@ MaterialRef Shine() {
 }
 
 // A flat arc band: the closed happy eye (over the top) or a smiling mouth (under).
-Mesh Arc(float radius, float thickness, float fromDeg, float toDeg, float depth) {
+Mesh BodyBuilder::Arc(float radius, float thickness, float fromDeg, float toDeg, float depth) const {
     std::vector<glm::vec2> outline;
-    const int steps = 14;
+    const int steps = level_ <= 0 ? 14 : level_ == 1 ? 7 : 4;
     for (int i = 0; i <= steps; ++i) {
         const float t = glm::radians(fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / steps);
         outline.push_back({std::cos(t) * radius, std::sin(t) * radius});
@@ -172,13 +223,13 @@ void BuildLegs(BodyBuilder& b, const Rig& rig) {
         const FurMap map = LegMap(s.leg);
         // The upper leg reaches well up into the body, so a stretched or folded leg never shows a gap.
         const float up = 0.03f;
-        b.Fur(u + "_fur", u, models::Capsule(r, rig.upper + up + 2 * r, 12, 4), u, map, {0, (up - rig.upper) * 0.5f, 0});
+        b.Fur(u + "_fur", u, b.Capsule(r, rig.upper + up + 2 * r, 12, 4), u, map, {0, (up - rig.upper) * 0.5f, 0});
         if (l.hind)
-            b.Fur(u + "_haunch", u, models::Sphere(s.radius * 0.6f, 14, 9), u, map, {l.at.x > 0 ? 0.002f : -0.002f, s.radius * 0.22f, -0.002f},
+            b.Fur(u + "_haunch", u, b.Sphere(s.radius * 0.6f, 14, 9), u, map, {l.at.x > 0 ? 0.002f : -0.002f, s.radius * 0.22f, -0.002f},
                   {}, {0.72f, 1.1f, 1.15f});
         // Both end on the sole, y = -lower.
-        b.Fur(w + "_fur", w, models::Capsule(r * 0.95f, rig.lower + r, 12, 4), u, map, {0, (r - rig.lower) * 0.5f, 0});
-        b.Fur(w + "_paw", w, models::Sphere(r * 1.22f, 12, 7), u, map, {0, -rig.lower + r * 1.22f * 0.62f, r * 0.35f}, {},
+        b.Fur(w + "_fur", w, b.Capsule(r * 0.95f, rig.lower + r, 12, 4), u, map, {0, (r - rig.lower) * 0.5f, 0});
+        b.Fur(w + "_paw", w, b.Sphere(r * 1.22f, 12, 7), u, map, {0, -rig.lower + r * 1.22f * 0.62f, r * 0.35f}, {},
               {1.0f, 0.62f, 1.25f});
     }
 }
@@ -190,15 +241,15 @@ void BuildTorso(BodyBuilder& b, const Rig& rig) {
     body.region = CoatRegion::Body;
     body.from = -(s.half + R);
     body.to = rig.chestAt.z + R * 1.1f;
-    b.Fur("torso", "spine", models::Capsule(R, 2 * s.half + 2 * R, 20, 7), "spine", body, {0, 0, -0.004f}, {90, 0, 0},
+    b.Fur("torso", "spine", b.Capsule(R, 2 * s.half + 2 * R, 20, 7), "spine", body, {0, 0, -0.004f}, {90, 0, 0},
           {1.0f, 1.0f, 0.94f});
-    b.Fur("chestFur", "chest", models::Sphere(R * 1.08f, 18, 12), "chest",
+    b.Fur("chestFur", "chest", b.Sphere(R * 1.08f, 18, 12), "chest",
           FlatMap(CoatRegion::Chest, {0, 0.004f, 0.01f}, R * 2.3f, R * 2.3f), {0, 0.004f, 0.01f});
     FurMap neck = body;
     neck.origin = {0, 0, 0};
     neck.from = -1.0f;
     neck.to = 0.0f;
-    b.Fur("neckFur", "neck", models::Sphere(R * 0.74f, 14, 9), "neck", neck, {0, 0, 0.004f});
+    b.Fur("neckFur", "neck", b.Sphere(R * 0.74f, 14, 9), "neck", neck, {0, 0, 0.004f});
 }
 
 void BuildEars(BodyBuilder& b, const Rig& rig) {
@@ -222,8 +273,8 @@ void BuildEars(BodyBuilder& b, const Rig& rig) {
                 rest = {s.ears == Ears::Shiba ? 14.0f : -6.0f, 0, -side * (s.ears == Ears::Big ? 16.0f : 20.0f)};
                 if (s.ears == Ears::Big) at.y -= 0.004f;
                 b.Bone(ear, "head", at, rest);
-                b.Fur(ear + "_fur", ear, models::Cone(r, h, 14), ear, mapFor(h, 2 * r), {0, -0.008f, 0}, {}, {1, 1, 0.45f});
-                b.Paint(ear + "_inner", ear, models::Cone(r * 0.62f, h * 0.7f, 12), pink, {0, -0.005f, 0.0055f}, {}, {1, 1, 0.3f});
+                b.Fur(ear + "_fur", ear, b.Cone(r, h, 14), ear, mapFor(h, 2 * r), {0, -0.008f, 0}, {}, {1, 1, 0.45f});
+                b.Paint(ear + "_inner", ear, b.Cone(r * 0.62f, h * 0.7f, 12), pink, {0, -0.005f, 0.0055f}, {}, {1, 1, 0.3f});
                 break;
             }
             case Ears::Folded: {
@@ -232,39 +283,39 @@ void BuildEars(BodyBuilder& b, const Rig& rig) {
                 at.y += 0.04f * s.head;
                 rest = {64, 0, -side * 26};
                 b.Bone(ear, "head", at, rest);
-                b.Fur(ear + "_fur", ear, models::Cone(0.028f * k, 0.03f * k, 12), ear, mapFor(0.03f, 0.056f), {0, -0.006f, 0}, {},
+                b.Fur(ear + "_fur", ear, b.Cone(0.028f * k, 0.03f * k, 12), ear, mapFor(0.03f, 0.056f), {0, -0.006f, 0}, {},
                       {1, 1, 0.55f});
                 break;
             }
             case Ears::SmallRound: {
                 rest = {-4, 0, -side * 16};
                 b.Bone(ear, "head", at, rest);
-                b.Fur(ear + "_fur", ear, models::Sphere(0.019f * k, 12, 8), ear, mapFor(0.036f, 0.038f), {0, 0.004f, 0}, {},
+                b.Fur(ear + "_fur", ear, b.Sphere(0.019f * k, 12, 8), ear, mapFor(0.036f, 0.038f), {0, 0.004f, 0}, {},
                       {1, 0.95f, 0.42f});
-                b.Paint(ear + "_inner", ear, models::Sphere(0.0115f * k, 10, 6), pink, {0, 0.004f, 0.0055f}, {}, {1, 0.9f, 0.3f});
+                b.Paint(ear + "_inner", ear, b.Sphere(0.0115f * k, 10, 6), pink, {0, 0.004f, 0.0055f}, {}, {1, 0.9f, 0.3f});
                 break;
             }
             case Ears::Floppy: {
                 at = Mirror({0.8f * s.head * s.headScale.x, 0.5f * s.head, -0.06f * s.head}, side);
                 rest = {-4, 0, side * 10};
                 b.Bone(ear, "head", at, rest);
-                b.Fur(ear + "_fur", ear, models::Sphere(0.026f * k, 14, 10), ear, mapFor(0.09f, 0.03f, -0.032f), {side * 0.004f, -0.032f, 0}, {},
+                b.Fur(ear + "_fur", ear, b.Sphere(0.026f * k, 14, 10), ear, mapFor(0.09f, 0.03f, -0.032f), {side * 0.004f, -0.032f, 0}, {},
                       {0.42f, 1.65f, 1.0f});
                 break;
             }
             case Ears::HalfFold: {
                 rest = {4, 0, -side * 22};
                 b.Bone(ear, "head", at, rest);
-                b.Fur(ear + "_fur", ear, models::Cone(0.025f * k, 0.03f * k, 12), ear, mapFor(0.05f, 0.05f), {0, -0.006f, 0}, {},
+                b.Fur(ear + "_fur", ear, b.Cone(0.025f * k, 0.03f * k, 12), ear, mapFor(0.05f, 0.05f), {0, -0.006f, 0}, {},
                       {1, 1, 0.5f});
-                b.Fur(ear + "_tip", ear, models::Cone(0.019f * k, 0.026f * k, 12), ear, mapFor(0.05f, 0.05f), {0, 0.021f * k, 0.002f},
+                b.Fur(ear + "_tip", ear, b.Cone(0.019f * k, 0.026f * k, 12), ear, mapFor(0.05f, 0.05f), {0, 0.021f * k, 0.002f},
                       {112, 0, 0}, {1, 1, 0.45f});
                 break;
             }
             case Ears::Rose: {
                 rest = {-62, 0, -side * 34};
                 b.Bone(ear, "head", at, rest);
-                b.Fur(ear + "_fur", ear, models::Cone(0.021f * k, 0.042f * k, 12), ear, mapFor(0.042f, 0.042f), {0, -0.006f, 0}, {},
+                b.Fur(ear + "_fur", ear, b.Cone(0.021f * k, 0.042f * k, 12), ear, mapFor(0.042f, 0.042f), {0, -0.006f, 0}, {},
                       {1, 1, 0.42f});
                 break;
             }
@@ -282,54 +333,54 @@ void BuildEyes(BodyBuilder& b, const Rig& rig) {
         const glm::quat q = EulerDegrees(turn);
         const glm::vec3 fwd = q * glm::vec3(0, 0, 1), right = q * glm::vec3(1, 0, 0), upv = q * glm::vec3(0, 1, 0);
         if (smile) {
-            b.Paint("eye" + tag, "head", Arc(e * 0.78f, e * 0.26f, 15, 165, e * 0.3f), Hex("#3E2723"), at + fwd * (e * 0.35f) - upv * (e * 0.2f),
+            b.Paint("eye" + tag, "head", b.Arc(e * 0.78f, e * 0.26f, 15, 165, e * 0.3f), Hex("#3E2723"), at + fwd * (e * 0.35f) - upv * (e * 0.2f),
                     turn);
-            b.Paint("blush" + tag, "head", models::Sphere(e * 0.55f, 12, 8), Hex("#F8A5B8"),
+            b.Paint("blush" + tag, "head", b.Sphere(e * 0.55f, 12, 8), Hex("#F8A5B8"),
                     at + fwd * (e * 0.2f) - upv * (e * 1.05f) + right * (side * e * 0.45f), turn, {1.2f, 0.7f, 0.35f});
         } else {
             FurMap iris = FlatMap(CoatRegion::Eye, at, 2.0f * e, 2.3f * e);
-            b.Fur("iris" + tag, "head", models::Sphere(e, 18, 12), "head", iris, at, turn, {1, 1.12f, 0.5f});
-            b.Paint("pupil" + tag, "head", models::Sphere(e * (rig.Dog() ? 0.8f : 0.7f), 16, 10), Hex("#1B1416"), at + fwd * (e * 0.2f),
+            b.Fur("iris" + tag, "head", b.Sphere(e, 18, 12), "head", iris, at, turn, {1, 1.12f, 0.5f});
+            b.Paint("pupil" + tag, "head", b.Sphere(e * (rig.Dog() ? 0.8f : 0.7f), 16, 10), Hex("#1B1416"), at + fwd * (e * 0.2f),
                     turn, {1, 1.12f, 0.5f});
-            b.Paint("shine" + tag, "head", models::Sphere(e * 0.32f, 10, 6), glm::vec4(1), at + fwd * (e * 0.5f) + upv * (e * 0.38f) - right * (e * 0.26f),
+            b.Paint("shine" + tag, "head", b.Sphere(e * 0.32f, 10, 6), glm::vec4(1), at + fwd * (e * 0.5f) + upv * (e * 0.38f) - right * (e * 0.26f),
                     turn, {1, 1, 0.4f}, Shine());
-            b.Paint("shine2" + tag, "head", models::Sphere(e * 0.14f, 8, 5), glm::vec4(1), at + fwd * (e * 0.5f) - upv * (e * 0.34f) + right * (e * 0.3f),
+            b.Paint("shine2" + tag, "head", b.Sphere(e * 0.14f, 8, 5), glm::vec4(1), at + fwd * (e * 0.5f) - upv * (e * 0.34f) + right * (e * 0.3f),
                     turn, {1, 1, 0.4f}, Shine());
         }
         // The lid waits inside the head and comes forward over the eye to close it.
         const std::string lid = "lid" + tag;
         b.Bone(lid, "head", at - fwd * (e * 0.95f), turn);
-        b.Fur(lid + "_fur", lid, models::Sphere(e * 1.14f, 16, 10), "head", HeadMap(), {}, {}, {1, 1.1f, 0.55f});
-        b.Paint(lid + "_line", lid, Arc(e * 0.72f, e * 0.17f, 195, 345, e * 0.12f), Hex("#3E2723"), {0, e * 0.16f, e * 0.6f});
+        b.Fur(lid + "_fur", lid, b.Sphere(e * 1.14f, 16, 10), "head", HeadMap(), {}, {}, {1, 1.1f, 0.55f});
+        b.Paint(lid + "_line", lid, b.Arc(e * 0.72f, e * 0.17f, 195, 345, e * 0.12f), Hex("#3E2723"), {0, e * 0.16f, e * 0.6f});
     }
 }
 
 void BuildHead(BodyBuilder& b, const Rig& rig) {
     const BodyShape& s = rig.shape;
     const float H = s.head;
-    b.Fur("skull", "head", models::Sphere(H, 24, 16), "head", HeadMap(), {}, {}, s.headScale);
+    b.Fur("skull", "head", b.Sphere(H, 24, 16), "head", HeadMap(), {}, {}, s.headScale);
     const glm::vec4 mouthDark = Hex("#7A2E3A"), tongue = Hex("#F28B9B");
     if (!s.dog) {
         const glm::vec3 cheek(0.018f, -0.3f * H, 0.8f * H * s.headScale.z);
         const FurMap muzzle = FlatMap(CoatRegion::Muzzle, {0, cheek.y, cheek.z}, 0.05f, 0.034f);
         for (float side : {-1.0f, 1.0f})
-            b.Fur(side < 0 ? "cheek_L" : "cheek_R", "head", models::Sphere(0.0205f, 14, 10), "head", muzzle, Mirror(cheek, side), {},
+            b.Fur(side < 0 ? "cheek_L" : "cheek_R", "head", b.Sphere(0.0205f, 14, 10), "head", muzzle, Mirror(cheek, side), {},
                   {1.05f, 0.8f, 0.72f});
-        b.Paint("nose", "head", models::Sphere(0.0068f, 12, 8), Hex("#F48FB1"), {0, cheek.y + 0.0125f, cheek.z + 0.0148f}, {-10, 0, 0},
+        b.Paint("nose", "head", b.Sphere(0.0068f, 12, 8), Hex("#F48FB1"), {0, cheek.y + 0.0125f, cheek.z + 0.0148f}, {-10, 0, 0},
                 {1.35f, 0.8f, 0.8f});
         // Hidden behind the chin until the jaw drops.
-        b.Paint("mouthInside", "head", models::Sphere(0.011f, 12, 8), mouthDark, {0, cheek.y - 0.013f, cheek.z + 0.003f}, {},
+        b.Paint("mouthInside", "head", b.Sphere(0.011f, 12, 8), mouthDark, {0, cheek.y - 0.013f, cheek.z + 0.003f}, {},
                 {1.1f, 0.75f, 1.0f});
         b.Bone("jaw", "head", rig.jawAt);
-        b.Fur("chin", "jaw", models::Sphere(0.0145f, 12, 8), "head", muzzle, {0, -0.003f, 0.017f}, {}, {1.1f, 0.62f, 1.0f});
-        b.Paint("tongue", "jaw", models::Sphere(0.009f, 10, 6), tongue, {0, 0.0035f, 0.016f}, {}, {1.0f, 0.35f, 1.1f});
+        b.Fur("chin", "jaw", b.Sphere(0.0145f, 12, 8), "head", muzzle, {0, -0.003f, 0.017f}, {}, {1.1f, 0.62f, 1.0f});
+        b.Paint("tongue", "jaw", b.Sphere(0.009f, 10, 6), tongue, {0, 0.0035f, 0.016f}, {}, {1.0f, 0.35f, 1.1f});
         if (s.face == Face::Smile)
-            b.Paint("smile", "head", Arc(0.017f, 0.0032f, 200, 340, 0.004f), Hex("#3E2723"), {0, cheek.y + 0.009f, cheek.z + 0.0175f},
+            b.Paint("smile", "head", b.Arc(0.017f, 0.0032f, 200, 340, 0.004f), Hex("#3E2723"), {0, cheek.y + 0.009f, cheek.z + 0.0175f},
                     {-8, 0, 0});
         // Whisker pads' dots.
         for (float side : {-1.0f, 1.0f})
             for (int i = 0; i < 3; ++i)
-                b.Paint("whiskerDot", "head", models::Sphere(0.0011f, 6, 4), Hex("#6D5A55"),
+                b.Paint("whiskerDot", "head", b.Sphere(0.0011f, 6, 4), Hex("#6D5A55"),
                         Mirror(cheek + glm::vec3(0.004f + 0.004f * static_cast<float>(i % 2), 0.002f - 0.0035f * static_cast<float>(i),
                                                  0.0145f - 0.0015f * static_cast<float>(i % 2)),
                                side));
@@ -337,19 +388,19 @@ void BuildHead(BodyBuilder& b, const Rig& rig) {
         const float len = s.snout + 0.046f;
         const glm::vec3 snout(0, -0.27f * H, 0.6f * H * s.headScale.z + s.snout * 0.5f);
         const FurMap muzzle = FlatMap(CoatRegion::Muzzle, snout, 0.06f, 0.05f);
-        b.Fur("snout", "head", models::Capsule(0.0235f, len, 16, 6), "head", muzzle, snout, {90, 0, 0}, {1.08f, 1.0f, 0.86f});
+        b.Fur("snout", "head", b.Capsule(0.0235f, len, 16, 6), "head", muzzle, snout, {90, 0, 0}, {1.08f, 1.0f, 0.86f});
         const float tipZ = snout.z + len * 0.5f;
-        b.Paint("nose", "head", models::Sphere(0.0118f, 14, 9), Hex("#2A2222"), {0, snout.y + 0.013f, tipZ - 0.006f}, {-15, 0, 0},
+        b.Paint("nose", "head", b.Sphere(0.0118f, 14, 9), Hex("#2A2222"), {0, snout.y + 0.013f, tipZ - 0.006f}, {-15, 0, 0},
                 {1.3f, 0.85f, 0.9f});
-        b.Paint("noseShine", "head", models::Sphere(0.0035f, 8, 5), glm::vec4(1), {-0.004f, snout.y + 0.02f, tipZ - 0.0015f}, {},
+        b.Paint("noseShine", "head", b.Sphere(0.0035f, 8, 5), glm::vec4(1), {-0.004f, snout.y + 0.02f, tipZ - 0.0015f}, {},
                 {1, 0.6f, 0.5f}, Shine());
-        b.Paint("mouthInside", "head", models::Sphere(0.015f, 12, 8), mouthDark, {0, snout.y - 0.019f, snout.z + len * 0.12f}, {},
+        b.Paint("mouthInside", "head", b.Sphere(0.015f, 12, 8), mouthDark, {0, snout.y - 0.019f, snout.z + len * 0.12f}, {},
                 {1.0f, 0.55f, 1.9f});
         b.Bone("jaw", "head", {0, snout.y - 0.017f, 0.55f * H});
-        b.Fur("lowerJaw", "jaw", models::Capsule(0.0165f, s.snout + 0.03f, 14, 5), "head", muzzle, {0, 0.002f, s.snout * 0.5f + 0.008f},
+        b.Fur("lowerJaw", "jaw", b.Capsule(0.0165f, s.snout + 0.03f, 14, 5), "head", muzzle, {0, 0.002f, s.snout * 0.5f + 0.008f},
               {90, 0, 0}, {1.0f, 0.62f, 1.0f});
-        b.Paint("tongue", "jaw", models::Sphere(0.011f, 10, 6), tongue, {0, 0.008f, s.snout * 0.5f + 0.006f}, {}, {1.0f, 0.35f, 1.7f});
-        b.Paint("mouthLine", "head", models::Capsule(0.0012f, 0.018f, 6, 2), Hex("#3E2723"), {0, snout.y - 0.01f, tipZ - 0.004f},
+        b.Paint("tongue", "jaw", b.Sphere(0.011f, 10, 6), tongue, {0, 0.008f, s.snout * 0.5f + 0.006f}, {}, {1.0f, 0.35f, 1.7f});
+        b.Paint("mouthLine", "head", b.Capsule(0.0012f, 0.018f, 6, 2), Hex("#3E2723"), {0, snout.y - 0.01f, tipZ - 0.004f},
                 {0, 0, 90});
     }
     BuildEyes(b, rig);
@@ -376,13 +427,21 @@ void BuildTail(BodyBuilder& b, const Rig& rig) {
         map.bLow = static_cast<float>(i) / 3.0f;
         map.bHigh = static_cast<float>(i + 1) / 3.0f;
         const float r = r0 * (1.0f - 0.1f * static_cast<float>(i)) * (s.tail == TailKind::Curled && i == 1 ? 1.1f : 1.0f);
-        b.Fur(name + "_fur", name, models::Capsule(r, len + 2 * r, 12, 4), name, map, {0, 0, -len * 0.5f}, {90, 0, 0});
+        b.Fur(name + "_fur", name, b.Capsule(r, len + 2 * r, 12, 4), name, map, {0, 0, -len * 0.5f}, {90, 0, 0});
         at = {0, 0, -len};
     }
 }
 
-BodyModel BuildBodyModel(const Rig& rig) {
-    BodyBuilder b(rig);
+// The collar hangs on the neck bone; AddCollar places these.
+void BuildCollar(BodyBuilder& b, const Rig& rig) {
+    b.Collar(b.Torus(rig.shape.radius * 0.76f, 0.0048f, 28, 8));
+    b.Collar(b.Sphere(0.0075f, 14, 9, Hex("#FFD54F")));
+    b.Collar(models::Box({0.0105f, 0.0012f, 0.004f}, Hex("#8D6E1F")));
+    b.Collar(b.Torus(0.0025f, 0.0009f, 10, 4, Hex("#C9A227")));
+}
+
+BodyModel BuildBodyModel(const Rig& rig, int level = 0, const BodyModel* finer = nullptr) {
+    BodyBuilder b(rig, level, finer);
     b.Bone("spine", "", {0, rig.spineY, 0})
         .Bone("chest", "spine", rig.chestAt)
         .Bone("neck", "chest", rig.neckAt)
@@ -391,6 +450,7 @@ BodyModel BuildBodyModel(const Rig& rig) {
     BuildLegs(b, rig);
     BuildHead(b, rig);
     BuildTail(b, rig);
+    BuildCollar(b, rig);
     return b.Build();
 }
 
@@ -403,41 +463,83 @@ const std::array<BodyModel, 12>& BodyModels() {
     return models;
 }
 
+// A shape's meshes at one level, in the order BuildBody hands its renderers to the LodGroup: the
+// parts, then the collar.
+std::vector<MeshRef> LevelMeshes(const BodyModel& bm) {
+    std::vector<MeshRef> out;
+    out.reserve(bm.model.parts.size() + bm.collar.size());
+    for (const ModelPart& part : bm.model.parts) out.push_back(part.mesh);
+    out.insert(out.end(), bm.collar.begin(), bm.collar.end());
+    return out;
+}
+
+struct BodyLods {
+    std::shared_ptr<LodGroup::Set> set;
+    glm::vec3 centre{0.0f};
+    float radius = 0.1f;
+};
+
+// Coarser levels are made the first time a pet of the shape shows one (the coarsest at once, for
+// the shadow map), and shared by every pet of that shape.
+const BodyLods& BodyLevels(int shape) {
+    static std::array<BodyLods, 12> lods = [] {
+        std::array<BodyLods, 12> out;
+        for (int i = 0; i < 12; ++i) {
+            const BodyModel& fine = BodyModels()[static_cast<size_t>(i)];
+            out[static_cast<size_t>(i)].set = std::make_shared<LodGroup::Set>([i](int level) {
+                const BodyModel& finest = BodyModels()[static_cast<size_t>(i)];
+                if (level <= 0) return LevelMeshes(finest);
+                return LevelMeshes(BuildBodyModel(finest.rig, level, &finest));
+            });
+            Bounds box;
+            for (const ModelPart& part : fine.model.parts)
+                if (part.mesh) box.Encapsulate(part.mesh->GetBounds().Transformed(fine.model.PartMatrix(part)));
+            out[static_cast<size_t>(i)].centre = box.Center();
+            out[static_cast<size_t>(i)].radius = glm::length(box.Size()) * 0.5f;
+        }
+        return out;
+    }();
+    return lods[static_cast<size_t>(std::clamp(shape, 0, 11))];
+}
+
 GameObject& Child(GameObject& parent, const std::string& name, glm::vec3 at) {
     GameObject& o = parent.engine().CreateGameObject(name, &parent.transform());
     o.transform().SetLocalPosition(at);
     return o;
 }
 
-MeshRenderer& Draw(GameObject& o, Mesh mesh, MaterialRef material, bool shadows = true) {
-    auto& r = o.AddComponent<MeshRenderer>(models::Share(std::move(mesh)), std::move(material));
+MeshRenderer& Draw(GameObject& o, MeshRef mesh, MaterialRef material, bool shadows = true) {
+    auto& r = o.AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
     r.castShadows = shadows;
     return r;
 }
+MeshRenderer& Draw(GameObject& o, Mesh mesh, MaterialRef material, bool shadows = true) {
+    return Draw(o, models::Share(std::move(mesh)), std::move(material), shadows);
+}
 
-void AddCollar(CatBody& body, Transform& neck, const Rig& rig) {
-    const float R = rig.shape.radius;
+// The collar's renderers, in the order of BodyModel::collar.
+std::vector<MeshRenderer*> AddCollar(CatBody& body, Transform& neck, const BodyModel& bm) {
+    const float R = bm.rig.shape.radius;
     GameObject& collar = Child(neck.Owner(), "Collar", {0, -0.002f, 0.002f});
     collar.transform().SetLocalEulerAngles({38, 0, 0});
     const float major = R * 0.76f;
     body.ring = &collar;
-    body.ringMR = &Draw(collar, models::Torus(major, 0.0048f, 28, 8), MakeMaterial(ColorFromHex("#E53935")));
+    std::vector<MeshRenderer*> out;
+    body.ringMR = &Draw(collar, bm.collar[0], MakeMaterial(ColorFromHex("#E53935")));
+    out.push_back(body.ringMR);
     // The bell hangs at the front, below the ring.
     GameObject& bell = Child(collar, "Bell", {0, -0.007f, major + 0.003f});
     bell.transform().SetLocalEulerAngles({-38, 0, 0});
-    Mesh ball = models::Sphere(0.0075f, 14, 9, Hex("#FFD54F"));
     auto gold = std::make_shared<Material>();
     gold->gloss = 0.8f;
     gold->name = "Bell";
-    Draw(bell, std::move(ball), gold);
-    Mesh slit = models::Box({0.0105f, 0.0012f, 0.004f}, Hex("#8D6E1F"));
+    out.push_back(&Draw(bell, bm.collar[1], gold));
     GameObject& s = Child(bell, "BellSlit", {0, -0.0035f, 0.0052f});
-    Draw(s, std::move(slit), models::PaintedMaterial(), false);
+    out.push_back(&Draw(s, bm.collar[2], models::PaintedMaterial(), false));
     GameObject& loop = Child(bell, "BellLoop", {0, 0.0075f, 0});
-    Draw(loop, models::Torus(0.0025f, 0.0009f, 10, 4, Hex("#C9A227")), models::PaintedMaterial(), false)
-        .gameObject()
-        .transform()
-        .SetLocalEulerAngles({0, 0, 90});
+    loop.transform().SetLocalEulerAngles({0, 0, 90});
+    out.push_back(&Draw(loop, bm.collar[3], models::PaintedMaterial(), false));
+    return out;
 }
 
 void AddExclamation(CatBody& body, GameObject& root, const Rig& rig) {
@@ -472,6 +574,7 @@ void BuildBody(GameObject& root, int shape) {
         bones.push_back(&o.transform());
     }
     auto bone = [&](std::string_view name) { return bones[static_cast<size_t>(bm.model.FindBone(name))]; };
+    std::vector<MeshRenderer*> drawn;
     const MaterialRef coat = !rig.Dog() ? CatCoat("Gray") : shape == 11 ? DogCoat("Corgi") : shape >= 9 ? DogCoat("ShibaA") : DogCoat("Husky");
     for (std::size_t i = 0; i < bm.model.parts.size(); ++i) {
         const ModelPart& part = bm.model.parts[i];
@@ -483,6 +586,7 @@ void BuildBody(GameObject& root, int shape) {
         auto& r = o.AddComponent<MeshRenderer>(part.mesh, bm.fur[i] ? coat : part.material);
         r.castShadows = part.castShadows;
         if (bm.fur[i]) body.smr.push_back(&r);
+        drawn.push_back(&r);
     }
 
     body.spine = &bone("spine")->Owner();
@@ -496,8 +600,17 @@ void BuildBody(GameObject& root, int shape) {
     GameObject& back = Child(bone("spine")->Owner(), "BackParent", {0, s.radius * 0.9f, rig.chestAt.z * 0.45f});
     body.backParent = &back.transform();
 
-    AddCollar(body, *bone("neck"), rig);
+    const std::vector<MeshRenderer*> collar = AddCollar(body, *bone("neck"), bm);
+    drawn.insert(drawn.end(), collar.begin(), collar.end());
     AddExclamation(body, root, rig);
+
+    // Fewer triangles for a pet that shows small; the finest until a camera says otherwise.
+    const BodyLods& lods = BodyLevels(shape);
+    auto& lod = root.AddComponent<LodGroup>();
+    lod.set = lods.set;
+    lod.renderers = std::move(drawn);
+    lod.centre = lods.centre;
+    lod.radius = lods.radius;
 
     GameObject& headCol = Child(head.Owner(), "HeadCol", {0, 0, 0.004f});
     headCol.SetTag("Head");

@@ -599,6 +599,7 @@ MainCamParent_Online& BuildOnlineRig(Engine& e, AssetContainer_Online& container
     auto& camera = cam.AddComponent<Camera>();
     camera.fieldOfView = 60.0f;
     camera.nearClipPlane = 0.04f;
+    camera.detailBias = 2.0f;  // the own pet, just ahead, finest at every zoom
     cam.AddComponent<AudioListener>();
     cam.transform().SetLocalPosition(mcp.camOffset);
     cam.transform().SetLocalEulerAngles({17.0f, 0.0f, 0.0f});

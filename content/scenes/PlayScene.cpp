@@ -98,6 +98,7 @@ CatCamParent& AddCatCam(Engine& e, AssetContainer_Play& assets, LockOnManager& l
     auto& camera = cam.AddComponent<Camera>();
     camera.fieldOfView = 45.0f;
     camera.depth = 1;  // over the player's view while it is on
+    camera.detailBias = 2.0f;  // the close-up shows its pet finest, a kitten too
     cam.AddComponent<AudioListener>().SetEnabled(false);
     cam.transform().SetLocalPosition({0.0f, 0.16f, -0.95f});
     cam.transform().SetLocalEulerAngles({4.0f, 0.0f, 0.0f});

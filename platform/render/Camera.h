@@ -38,6 +38,9 @@ public:
     Color backgroundColor{0.62f, 0.85f, 0.96f, 1.0f};
     // The camera's share of the screen: x, y of its top left corner, width, height, all 0..1.
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
+    // How many times its size on this camera an object counts when it picks its level of detail: a
+    // close-up of one pet wants the pet at its finest, however small the pet is.
+    float detailBias = 1.0f;
 
     // x, y: the screen point in pixels; z: distance in front of the camera (negative behind it).
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;

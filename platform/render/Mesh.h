@@ -53,6 +53,9 @@ public:
     void MarkChanged();
     void RecalculateBounds();
     const Bounds& GetBounds() const { return bounds_; }
+    // Takes another box: a coarser copy standing in for a finer mesh keeps the finer one's. The next
+    // change of the vertices measures them again.
+    void SetBounds(const Bounds& bounds) { bounds_ = bounds; }
     int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
 
     // Appends `other` moved by `m` (normals follow), keeping each part's colours.

@@ -13,6 +13,7 @@ public:
     MeshRenderer(MeshRef mesh, MaterialRef material) : mesh(std::move(mesh)), material(std::move(material)) {}
 
     MeshRef mesh;
+    MeshRef shadowMesh;  // drawn into the shadow map instead of `mesh` when set (a coarser copy)
     MaterialRef material;
     bool castShadows = true;
     bool receiveShadows = true;

@@ -314,7 +314,8 @@ struct Renderer::Impl {
                      const ShadowView& sv);
     void SetMaterial(const Material& m, bool receiveShadows, float shadowStrength);
     void DrawMesh(const GpuMesh& m, const glm::mat4& model, Program& p, bool normals);
-    std::vector<Batch*> PrepareBatches(const std::vector<MeshRenderer*>& members, std::vector<MeshRenderer*>& alone);
+    std::vector<Batch*> PrepareBatches(const std::vector<MeshRenderer*>& members, std::vector<MeshRenderer*>& alone,
+                                       bool shadowPass = false);
     void DrawSprites(GLuint texture, const glm::mat4& viewProj, bool additive);
     void BindTarget(glm::ivec2 pixelSize);
 };
@@ -546,16 +547,23 @@ void Renderer::Impl::SetMaterial(const Material& m, bool receiveShadows, float s
 }
 
 std::vector<Batch*> Renderer::Impl::PrepareBatches(const std::vector<MeshRenderer*>& members,
-                                                   std::vector<MeshRenderer*>& alone) {
-    // Group by material and shadow flags, in the order renderers came.
+                                                   std::vector<MeshRenderer*>& alone, bool shadowPass) {
+    // The shadow map takes a renderer's coarse shadow mesh where it has one.
+    auto drawn = [shadowPass](const MeshRenderer* r) -> const Mesh& {
+        return shadowPass && r->shadowMesh ? *r->shadowMesh : *r->mesh;
+    };
+    // Group by material and shadow flags, in the order renderers came. Renderers with a shadow mesh
+    // (pets, which move) keep to groups of their own, one per pass, so the still groups and each
+    // pass's moving ones keep their merged copy from frame to frame.
     std::vector<std::pair<std::uint64_t, std::vector<MeshRenderer*>>> groups;
     std::unordered_map<std::uint64_t, std::size_t> groupIndex;
     for (MeshRenderer* r : members) {
-        if (r->mesh->vertices.size() > kBatchMaxVertices) {
+        if (drawn(r).vertices.size() > kBatchMaxVertices) {
             alone.push_back(r);
             continue;
         }
-        const std::uint64_t key = r->material->Id() * 4 + (r->castShadows ? 2 : 0) + (r->receiveShadows ? 1 : 0);
+        std::uint64_t key = r->material->Id() * 4 + (r->castShadows ? 2 : 0) + (r->receiveShadows ? 1 : 0);
+        if (r->shadowMesh) key |= shadowPass ? 3ull << 62 : 1ull << 63;
         auto [it, inserted] = groupIndex.emplace(key, groups.size());
         if (inserted) groups.push_back({key, {}});
         groups[it->second].second.push_back(r);
@@ -572,8 +580,8 @@ std::vector<Batch*> Renderer::Impl::PrepareBatches(const std::vector<MeshRendere
         matrices.reserve(list.size());
         for (MeshRenderer* r : list) {
             matrices.push_back(r->transform().LocalToWorld());
-            signature = Mix(signature, r->mesh->Id());
-            signature = Mix(signature, r->mesh->Version());
+            signature = Mix(signature, drawn(r).Id());
+            signature = Mix(signature, drawn(r).Version());
             signature = MixMatrix(signature, matrices.back());
         }
         Batch& b = batches[key];
@@ -587,7 +595,7 @@ std::vector<Batch*> Renderer::Impl::PrepareBatches(const std::vector<MeshRendere
             b.bounds = Bounds{};
             b.triangles = 0;
             for (std::size_t i = 0; i < list.size(); ++i) {
-                const Mesh& mesh = *list[i]->mesh;
+                const Mesh& mesh = drawn(list[i]);
                 const glm::mat4& m = matrices[i];
                 const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
                 const auto base = static_cast<std::uint32_t>(scratchVertices.size());
@@ -661,7 +669,7 @@ ShadowView Renderer::Impl::DrawShadowMap(Engine& engine, const RenderSettings& s
     std::vector<MeshRenderer*> alone;
     std::vector<Batch*> merged;
     if (batching)
-        merged = PrepareBatches(casters, alone);
+        merged = PrepareBatches(casters, alone, true);
     else
         alone = casters;
     for (Batch* b : merged) {
@@ -671,7 +679,7 @@ ShadowView Renderer::Impl::DrawShadowMap(Engine& engine, const RenderSettings& s
     }
     for (MeshRenderer* r : alone) {
         if (!frustum.Sees(r->WorldBounds())) continue;
-        if (GpuMesh* m = MeshFor(*r->mesh)) {
+        if (GpuMesh* m = MeshFor(r->shadowMesh ? *r->shadowMesh : *r->mesh)) {
             DrawMesh(*m, r->transform().LocalToWorld(), shadow, false);
             ++stats.shadowDrawCalls;
         }
