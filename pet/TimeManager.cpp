@@ -240,8 +240,10 @@ void TimeManager::Update() {
     for (const auto& cp : catParams)
         if (cp) DecreParamByLevel(*cp, steps);
     // Every pet's gauges and the stamp land in one commit: one sync of the disk a minute, not
-    // two per pet, and a crash leaves either the old minute or the new one.
-    platform::SaveBatch batch;
+    // two per pet, and a crash leaves either the old minute or the new one. The sync happens off
+    // the frame: a kill before it only means the next start counts this minute again from the
+    // older stamp, to the same gauges.
+    platform::SaveBatch batch(platform::Storage::Commit::OffFrame);
     for (const auto& ref : catParams) {
         CatParameter* cp = ref.Get();
         if (!cp) continue;

@@ -32,6 +32,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlContext.h"
+#include "platform/storage/Stores.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/GameView.h"
 #include "platform/ui/InputField.h"
@@ -212,6 +213,10 @@ EventResult PollEvents(SDL_Window* window, Engine& engine) {
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE && event.window.windowID == SDL_GetWindowID(window))
                     r.running = false;
                 break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                // A system may end a game in the background without a word: what it wrote lands now.
+                if (Stores::HasCurrent()) Stores::Current().Flush();
+                continue;
             case SDL_TEXTINPUT:
                 ui.TypeText(event.text.text);
                 continue;

@@ -3,17 +3,21 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/diag/Log.h"
@@ -314,6 +318,206 @@ using PendingValue = std::optional<StoredValue>;  // none: the preference was de
 // Frames between two tries at writing what a failing disk refused (about a second).
 constexpr int kRetryEveryFrames = 60;
 
+using WriteList = std::vector<std::pair<PendingKey, PendingValue>>;
+
+// The statements that write, on one connection.
+struct WriteStatements {
+    sqlite3_stmt* prefSet = nullptr;
+    sqlite3_stmt* prefDelete = nullptr;
+    sqlite3_stmt* saveSet = nullptr;
+};
+
+constexpr char kPrefSetSql[] =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
+    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr char kPrefDeleteSql[] = "DELETE FROM prefs WHERE key = ?1";
+constexpr char kSaveSetSql[] =
+    "INSERT INTO saves(file, key, type, value, kind) VALUES(?1, ?2, ?3, ?4, ?5)"
+    " ON CONFLICT(file, key) DO UPDATE SET type = excluded.type, value = excluded.value,"
+    " kind = excluded.kind";
+
+// One statement for one write: SQLite's code, and in `what` the words the log uses for it.
+int StepWrite(const WriteStatements& st, const PendingKey& k, const PendingValue& v, const char*& what) {
+    if (k.pref && !v) {
+        what = "deleting a preference";
+        Use use(st.prefDelete);
+        BindText(st.prefDelete, 1, k.key);
+        return sqlite3_step(st.prefDelete);
+    }
+    const Encoded e = Encode(*v);
+    if (k.pref) {
+        what = "writing a preference";
+        Use use(st.prefSet);
+        BindText(st.prefSet, 1, k.key);
+        BindEncoded(st.prefSet, 2, 3, 0, e);
+        return sqlite3_step(st.prefSet);
+    }
+    what = "saving a value";
+    Use use(st.saveSet);
+    BindText(st.saveSet, 1, k.file);
+    BindText(st.saveSet, 2, k.key);
+    BindEncoded(st.saveSet, 3, 4, 5, e);
+    return sqlite3_step(st.saveSet);
+}
+
+// Commits batches handed over by the game's thread, one at a time and in order, on a connection of
+// its own, so that the frame does not wait for the disk's sync. Reads meanwhile come from the
+// store's memory, which already holds the batch.
+class BackgroundCommitter {
+public:
+    struct Outcome {
+        bool ok = true;
+        std::string what;     // the step that failed, in the log's words
+        std::string message;  // SQLite's report
+        WriteList writes;     // the batch, when it failed: nothing of it reached the file
+    };
+
+    BackgroundCommitter(std::filesystem::path file, std::atomic<std::uint64_t>& commits,
+                        std::atomic<std::uint64_t>& background)
+        : file_(std::move(file)), commits_(commits), background_(background), thread_([this] { Loop(); }) {}
+    ~BackgroundCommitter() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+    BackgroundCommitter(const BackgroundCommitter&) = delete;
+    BackgroundCommitter& operator=(const BackgroundCommitter&) = delete;
+
+    // Whether a batch was handed over and its outcome not yet taken (the game's thread only).
+    bool Busy() const { return busy_; }
+
+    void Submit(WriteList writes) {
+        {
+            std::lock_guard lock(m_);
+            job_ = std::move(writes);
+        }
+        busy_ = true;
+        cv_.notify_all();
+    }
+
+    // The outcome of the batch handed over; with `wait`, once it is there, else only if it is.
+    std::optional<Outcome> Take(bool wait) {
+        if (!busy_) return std::nullopt;
+        std::unique_lock lock(m_, std::defer_lock);
+        if (wait)
+            lock.lock();
+        else if (!lock.try_lock())
+            return std::nullopt;
+        if (wait) cv_.wait(lock, [this] { return outcome_.has_value(); });
+        if (!outcome_) return std::nullopt;
+        std::optional<Outcome> out = std::move(outcome_);
+        outcome_.reset();
+        busy_ = false;
+        return out;
+    }
+
+    // Holds every batch before it starts, until released (for tests of a kill in that moment).
+    void Hold(bool on) {
+        {
+            std::lock_guard lock(m_);
+            held_ = on;
+        }
+        cv_.notify_all();
+    }
+
+private:
+    void Loop() {
+        std::unique_lock lock(m_);
+        for (;;) {
+            cv_.wait(lock, [this] { return stop_ || (job_ && !held_); });
+            if (job_ && !held_) {
+                WriteList writes = std::move(*job_);
+                job_.reset();
+                lock.unlock();
+                Outcome o = Run(std::move(writes));
+                lock.lock();
+                outcome_ = std::move(o);
+                cv_.notify_all();
+                continue;
+            }
+            if (stop_) break;
+        }
+        lock.unlock();
+        Close();
+    }
+
+    Outcome Run(WriteList writes) {
+        Outcome o;
+        auto fail = [&](const char* what, int rc) {
+            o.ok = false;
+            o.what = what;
+            o.message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            o.writes = std::move(writes);
+            return o;
+        };
+        if (!db_) {
+            std::string why;
+            if (const int rc = Open(why); rc != SQLITE_OK) {
+                fail("committing preferences", rc);
+                o.message = why;
+                return o;
+            }
+        }
+        if (const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            return fail("starting the frame's preference writes", rc);
+        for (const auto& [k, v] : writes) {
+            const char* what = "";
+            const int rc = StepWrite(st_, k, v, what);
+            if (rc != SQLITE_DONE && rc != SQLITE_ROW) return fail(what, rc);
+        }
+        if (const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            return fail("committing preferences", rc);
+        ++commits_;
+        ++background_;
+        return o;
+    }
+
+    // The game's connection made and checked the file; this one only writes to it, as durably.
+    int Open(std::string& why) {
+        int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        }
+        for (auto [stmt, sql] : {std::pair{&st_.prefSet, kPrefSetSql}, std::pair{&st_.prefDelete, kPrefDeleteSql},
+                                 std::pair{&st_.saveSet, kSaveSetSql}})
+            if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            Close();
+            return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+        }
+        return SQLITE_OK;
+    }
+
+    void Close() {
+        for (sqlite3_stmt** s : {&st_.prefSet, &st_.prefDelete, &st_.saveSet}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+        if (db_) sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+    const std::filesystem::path file_;
+    std::atomic<std::uint64_t>& commits_;
+    std::atomic<std::uint64_t>& background_;
+    sqlite3* db_ = nullptr;  // the worker's own
+    WriteStatements st_;
+    bool busy_ = false;  // the game's thread's
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::optional<WriteList> job_;
+    std::optional<Outcome> outcome_;
+    bool held_ = false;
+    bool stop_ = false;
+    std::thread thread_;  // last: it starts once everything above is there
+};
+
 }  // namespace
 
 struct Storage::Impl {
@@ -324,7 +528,13 @@ struct Storage::Impl {
     bool loggedBadValue = false;
     bool writesFailed = false;
     int batchDepth = 0;
-    std::uint64_t commits = 0;
+    std::atomic<std::uint64_t> commits{0};
+    std::atomic<std::uint64_t> backgroundCommits{0};
+    // The outermost batch is committed off the frame: its writes wait here until it ends.
+    bool offFrame = false;
+    WriteList offFrameWrites;
+    std::unique_ptr<BackgroundCommitter> committer;  // made at the first such batch
+    bool holdBackground = false;
     int framesSinceRetry = 0;
     // Writes of the open transaction, so that a commit the disk refuses loses none of them.
     std::vector<std::pair<PendingKey, PendingValue>> txLog;
@@ -374,16 +584,11 @@ struct Storage::Impl {
             const char* sql;
         } const table[] = {
             {&prefGet, "SELECT type, value FROM prefs WHERE key = ?1"},
-            {&prefSet,
-             "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
-             " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
-            {&prefDelete, "DELETE FROM prefs WHERE key = ?1"},
+            {&prefSet, kPrefSetSql},
+            {&prefDelete, kPrefDeleteSql},
             {&prefAll, "SELECT key, type, value FROM prefs ORDER BY key"},
             {&saveGet, "SELECT type, value, kind FROM saves WHERE file = ?1 AND key = ?2"},
-            {&saveSet,
-             "INSERT INTO saves(file, key, type, value, kind) VALUES(?1, ?2, ?3, ?4, ?5)"
-             " ON CONFLICT(file, key) DO UPDATE SET type = excluded.type, value = excluded.value,"
-             " kind = excluded.kind"},
+            {&saveSet, kSaveSetSql},
             {&fileAny, "SELECT 1 FROM saves WHERE file = ?1 LIMIT 1"},
             {&fileAll, "SELECT DISTINCT file FROM saves ORDER BY file"},
             {&fileKeys, "SELECT key, type, value, kind FROM saves WHERE file = ?1 ORDER BY key"},
@@ -402,11 +607,39 @@ struct Storage::Impl {
     }
 
     // Run-time trouble is logged once per store; the caller carries on with its default.
-    void Fail(std::string_view what, int rc) {
+    void Fail(std::string_view what, int rc) { FailWith(what, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)); }
+    void FailWith(std::string_view what, std::string_view message) {
         if (loggedError) return;
         loggedError = true;
-        LogLine(kTag, "error while " + std::string(what) + " in " + file.string() + ": " +
-                          (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + "; carrying on with defaults");
+        LogLine(kTag, "error while " + std::string(what) + " in " + file.string() + ": " + std::string(message) +
+                          "; carrying on with defaults");
+    }
+
+    // Waits for the batch committed off the frame, if one is on its way (with `wait` false, only
+    // looks whether it is done). One the file refused is handled as a refused commit of the frame:
+    // its writes wait in memory, readable, and are written again later.
+    void Settle(bool wait = true) {
+        if (!committer || !committer->Busy()) return;
+        if (wait && holdBackground) {
+            holdBackground = false;
+            committer->Hold(false);
+        }
+        std::optional<BackgroundCommitter::Outcome> o = committer->Take(wait);
+        if (!o || o->ok) return;
+        writesFailed = true;
+        FailWith(o->what, o->message);
+        for (auto& [k, v] : o->writes) unsaved[k] = std::move(v);
+    }
+
+    void SubmitOffFrame() {
+        offFrame = false;
+        if (offFrameWrites.empty()) return;
+        if (!committer) {
+            committer = std::make_unique<BackgroundCommitter>(file, commits, backgroundCommits);
+            if (holdBackground) committer->Hold(true);
+        }
+        committer->Submit(std::move(offFrameWrites));
+        offFrameWrites.clear();
     }
 
     void BadValue(std::string_view where, std::string_view key) {
@@ -427,7 +660,9 @@ struct Storage::Impl {
     }
 
     void BeginFrame() {
-        if (InTransaction()) return;
+        if (offFrame || InTransaction()) return;
+        // What went before lands first.
+        Settle();
         Use use(begin);
         // When the lock is not to be had, writes still land, one commit each.
         Run(begin, "starting the frame's preference writes");
@@ -490,29 +725,23 @@ struct Storage::Impl {
 
 // One statement for one write; true when the database took it.
 bool Storage::Impl::WriteNow(const PendingKey& k, const PendingValue& v) {
-    if (k.pref && !v) {
-        Use use(prefDelete);
-        BindText(prefDelete, 1, k.key);
-        return Run(prefDelete, "deleting a preference");
-    }
-    const Encoded e = Encode(*v);
-    if (k.pref) {
-        Use use(prefSet);
-        BindText(prefSet, 1, k.key);
-        BindEncoded(prefSet, 2, 3, 0, e);
-        return Run(prefSet, "writing a preference");
-    }
-    Use use(saveSet);
-    BindText(saveSet, 1, k.file);
-    BindText(saveSet, 2, k.key);
-    BindEncoded(saveSet, 3, 4, 5, e);
-    return Run(saveSet, "saving a value");
+    const char* what = "";
+    const int rc = StepWrite(WriteStatements{prefSet, prefDelete, saveSet}, k, v, what);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+    Fail(what, rc);
+    return false;
 }
 
 // A write that the disk refuses is kept in memory, read back from there and written again later;
 // a newer write of the same key replaces it.
 bool Storage::Impl::Write(const PendingKey& k, PendingValue v) {
     mirror.insert_or_assign(MirrorKey(k.pref, k.file, k.key), v);
+    if (offFrame) {
+        unsaved.erase(k);
+        offFrameWrites.emplace_back(k, std::move(v));
+        return true;
+    }
+    Settle();
     if (WriteNow(k, v)) {
         unsaved.erase(k);
         if (InTransaction()) txLog.emplace_back(k, std::move(v));
@@ -754,6 +983,11 @@ Storage::Storage(std::filesystem::path file) : file_(std::move(file)), impl_(std
 
 Storage::~Storage() {
     impl_->batchDepth = 0;
+    if (impl_->offFrame) impl_->SubmitOffFrame();
+    if (impl_->committer) {
+        impl_->Settle();
+        impl_->committer.reset();
+    }
     if (impl_->db) {
         impl_->RetryUnsaved();
         impl_->Commit();
@@ -761,8 +995,14 @@ Storage::~Storage() {
 }
 
 Storage::Mode Storage::GetMode() const { return impl_->mode; }
-bool Storage::WritesFailed() const { return impl_->writesFailed; }
-bool Storage::HasUnsavedChanges() const { return !impl_->unsaved.empty(); }
+bool Storage::WritesFailed() const {
+    impl_->Settle(false);
+    return impl_->writesFailed;
+}
+bool Storage::HasUnsavedChanges() const {
+    impl_->Settle(false);
+    return !impl_->unsaved.empty();
+}
 
 // --- preference store ---
 
@@ -861,27 +1101,40 @@ void Storage::DeleteKey(std::string_view key) {
 
 void Storage::Flush() {
     if (!impl_->db) return;
+    impl_->Settle();
     impl_->RetryUnsaved();
     impl_->Commit();
 }
 
 void Storage::EndFrame() {
     if (!impl_->db) return;
+    impl_->Settle(false);
     if (!impl_->unsaved.empty() && ++impl_->framesSinceRetry >= kRetryEveryFrames) impl_->RetryUnsaved();
     impl_->Commit();
 }
 
-void Storage::BeginBatch() {
-    if (impl_->db) impl_->BeginFrame();
-    ++impl_->batchDepth;
+void Storage::BeginBatch(Commit when) {
+    Impl& i = *impl_;
+    if (i.batchDepth == 0 && when == Commit::OffFrame && i.db && i.mode == Mode::File && !i.InTransaction()) {
+        // One such batch on its way at a time: the one before has long landed when the next comes.
+        i.Settle();
+        i.offFrame = true;
+    } else if (i.db) {
+        i.BeginFrame();
+    }
+    ++i.batchDepth;
 }
 
 void Storage::EndBatch() {
     if (impl_->batchDepth == 0) return;
-    if (--impl_->batchDepth == 0 && impl_->db) impl_->Commit();
+    if (--impl_->batchDepth > 0 || !impl_->db) return;
+    if (impl_->offFrame)
+        impl_->SubmitOffFrame();
+    else
+        impl_->Commit();
 }
 
-SaveBatch::SaveBatch(Storage& storage) : storage_(&storage) { storage_->BeginBatch(); }
+SaveBatch::SaveBatch(Storage& storage, Storage::Commit when) : storage_(&storage) { storage_->BeginBatch(when); }
 
 SaveBatch::~SaveBatch() {
     if (storage_) storage_->EndBatch();
@@ -906,6 +1159,7 @@ bool Storage::Exists(std::string_view fileName, std::string_view key) const {
 
 bool Storage::FileExists(std::string_view fileName) const {
     if (!impl_->db) return false;
+    impl_->Settle();
     for (const auto& [k, v] : impl_->unsaved)
         if (!k.pref && k.file == fileName && v) return true;
     Use use(impl_->fileAny);
@@ -944,6 +1198,10 @@ std::vector<std::string> Storage::LoadStringList(std::string_view fileName, std:
 
 void Storage::Save(std::string_view fileName, std::string_view key, const StoredValue& value) {
     if (!impl_->db) return;
+    if (impl_->offFrame) {
+        impl_->Write({false, std::string(fileName), std::string(key)}, value);
+        return;
+    }
     if (impl_->batchDepth > 0) impl_->BeginFrame();
     const bool alone = !impl_->InTransaction();
     if (impl_->Write({false, std::string(fileName), std::string(key)}, value) && alone) ++impl_->commits;
@@ -955,11 +1213,18 @@ void Storage::Save(std::string_view fileName, std::string_view key, const Stored
 // --- inspection ---
 
 std::uint64_t Storage::CommitCount() const { return impl_->commits; }
+std::uint64_t Storage::OffFrameCommitCount() const { return impl_->backgroundCommits; }
+
+void Storage::HoldOffFrameCommits(bool hold) {
+    impl_->holdBackground = hold;
+    if (impl_->committer) impl_->committer->Hold(hold);
+}
 std::uint64_t Storage::QueryCount() const { return impl_->queries; }
 
 std::vector<std::pair<std::string, StoredValue>> Storage::AllPrefs() const {
     std::map<std::string, StoredValue> out;
     if (!impl_->db) return {};
+    impl_->Settle();
     {
         Use use(impl_->prefAll);
         int rc;
@@ -985,6 +1250,7 @@ std::vector<std::pair<std::string, StoredValue>> Storage::AllPrefs() const {
 std::vector<std::string> Storage::AllFiles() const {
     std::vector<std::string> out;
     if (!impl_->db) return out;
+    impl_->Settle();
     {
         Use use(impl_->fileAll);
         int rc;
@@ -1004,6 +1270,7 @@ std::vector<std::string> Storage::AllFiles() const {
 std::vector<std::pair<std::string, StoredValue>> Storage::AllKeys(std::string_view fileName) const {
     std::map<std::string, StoredValue> out;
     if (!impl_->db) return {};
+    impl_->Settle();
     {
         Use use(impl_->fileKeys);
         BindText(impl_->fileKeys, 1, fileName);

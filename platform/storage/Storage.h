@@ -2,6 +2,8 @@
 //
 // Preferences: a write is visible at once and becomes durable when the frame ends (EndFrame commits
 // the frame's writes in one transaction) or at Flush. Keyed saves are durable when Save returns.
+// A batch may instead be committed off the frame (Commit::OffFrame): it is visible at once, lands
+// whole a moment later, and every later durable write, Flush and the close wait for it first.
 // A read of a missing key, or of a key that holds another type, returns the default given. Every
 // key read or written is kept in memory as well, so that reading it again costs no query.
 //
@@ -70,7 +72,13 @@ public:
     // Between these, preference writes and keyed saves are held back and become durable together when
     // the outermost EndBatch returns, so that a change spread over several keys (coins paid and the
     // item owned) lands whole or not at all. Frame ends and flushes inside a batch wait for it.
-    void BeginBatch();
+    // OffFrame: the outermost batch is handed to a thread of the store and made durable there (the
+    // frame does not wait for the disk), still in one transaction. A kill before that leaves the
+    // state before the batch. Only for writes that can be redone from what was durable before, such
+    // as the gauges' fall over time. Inside another batch, or in a frame that has written already,
+    // it lands with those, as a plain batch.
+    enum class Commit { OnReturn, OffFrame };
+    void BeginBatch(Commit when = Commit::OnReturn);
     void EndBatch();
 
     // --- keyed save-file store ---
@@ -93,8 +101,13 @@ public:
     std::vector<std::pair<std::string, StoredValue>> AllPrefs() const;
     std::vector<std::string> AllFiles() const;
     std::vector<std::pair<std::string, StoredValue>> AllKeys(std::string_view fileName) const;
-    // Transactions made durable since the store opened (each one a sync of the disk).
+    // Transactions made durable since the store opened (each one a sync of the disk), and those of
+    // them made off the frame.
     std::uint64_t CommitCount() const;
+    std::uint64_t OffFrameCommitCount() const;
+    // Tests: batches committed off the frame wait before they start until this is set back (to
+    // kill the game in that moment). Anything that waits for them lets them go first.
+    void HoldOffFrameCommits(bool hold);
     // Reads of single values that had to ask the database (the rest come from memory).
     std::uint64_t QueryCount() const;
 
@@ -109,8 +122,8 @@ private:
 // the store given.
 class SaveBatch {
 public:
-    SaveBatch();
-    explicit SaveBatch(Storage& storage);
+    explicit SaveBatch(Storage::Commit when = Storage::Commit::OnReturn);
+    explicit SaveBatch(Storage& storage, Storage::Commit when = Storage::Commit::OnReturn);
     ~SaveBatch();
     SaveBatch(const SaveBatch&) = delete;
     SaveBatch& operator=(const SaveBatch&) = delete;

@@ -24,8 +24,8 @@ void Stores::SetLegacy(const LegacyStore* legacy) { g_legacy = legacy; }
 
 namespace purr::platform {
 
-SaveBatch::SaveBatch() : storage_(g_storage) {
-    if (storage_) storage_->BeginBatch();
+SaveBatch::SaveBatch(Storage::Commit when) : storage_(g_storage) {
+    if (storage_) storage_->BeginBatch(when);
 }
 
 }  // namespace purr::platform

@@ -1,6 +1,9 @@
 // The gauges' fall with wall-clock time: the stored stamp, the catch-up after an absence, and the
 // odds of the skipped steps at higher levels.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <map>
@@ -111,24 +114,107 @@ TEST_F(TimeManagerTest, AfterTheClockWasSetBackNothingFallsUntilItPassesTheStamp
     EXPECT_EQ(StoredStamp(), stamp.AddSeconds(60));
 }
 
-TEST_F(TimeManagerTest, EveryPetsStepAndTheStampLandInOneCommit) {
+TEST_F(TimeManagerTest, EveryPetsStepAndTheStampLandInOneCommitOffTheFrame) {
     constexpr int kPets = 8;
     Spawn(std::vector<StoredPet>(kPets, {.exp = kLevel5, .stomach = 200, .emotion = 100}));
     AddTimeManager();
     Run(kFrame);
     for (double away : {60.0, 3 * 3600.0}) {
-        const std::uint64_t before = Store().CommitCount();
+        SCOPED_TRACE(away);
+        const std::uint64_t before = Store().CommitCount(), offBefore = Store().OffFrameCommitCount();
         const DateTime stamp = TimeManager::lastDateTime;
+        const int stomachBefore = Pet(0).stomachLevel;
+        Store().HoldOffFrameCommits(true);
         ComeBackAfter(away);
-        EXPECT_EQ(Store().CommitCount() - before, 1u) << "after " << away << " s";
+        // The frame has not waited for the disk: nothing is committed yet, and yet the game reads
+        // the new gauges and stamp, while the file still holds the old ones.
+        EXPECT_EQ(Store().CommitCount(), before);
         EXPECT_EQ(StoredStamp(), stamp.AddSeconds(away));
         for (int i = 0; i < kPets; ++i) {
             EXPECT_EQ(SaveMethodCat::GetStomach(i), Pet(i).stomachLevel) << "pet " << i;
             EXPECT_EQ(SaveMethodCat::GetEmotion(i), Pet(i).emotionLevel) << "pet " << i;
         }
+        {
+            platform::Storage file(Store().File());
+            EXPECT_EQ(file.LoadDateTime(SaveKey::general, SaveKey::time, DateTime{}), stamp);
+            EXPECT_EQ(file.LoadInt(SaveMethodCat::GetFileName(0), SaveKey::stomach, -1), stomachBefore);
+        }
+        Store().Flush();
+        EXPECT_EQ(Store().CommitCount() - before, 1u);
+        EXPECT_EQ(Store().OffFrameCommitCount() - offBefore, 1u);
+        platform::Storage file(Store().File());
+        EXPECT_EQ(file.LoadDateTime(SaveKey::general, SaveKey::time, DateTime{}), stamp.AddSeconds(away));
+        for (int i = 0; i < kPets; ++i) {
+            const std::string record = SaveMethodCat::GetFileName(i);
+            EXPECT_EQ(file.LoadInt(record, SaveKey::stomach, -1), Pet(i).stomachLevel) << "pet " << i;
+            EXPECT_EQ(file.LoadInt(record, SaveKey::emotion, -1), Pet(i).emotionLevel) << "pet " << i;
+        }
     }
     EXPECT_EQ(Pet(0).stomachLevel, 200 - 181);
     EXPECT_EQ(Pet(0).emotionLevel, 0);
+}
+
+// The game killed after a decay step and before its commit landed: the file still holds the older
+// minute whole, and catching up from it gives the gauges the killed game had shown.
+TEST_F(TimeManagerTest, AKillBeforeTheStepsCommitLeavesTheOlderMinuteAndTheNextStartCatchesUp) {
+    constexpr int kPets = 4;
+    Spawn({{.exp = 0, .stomach = 200, .emotion = 100},
+           {.exp = kLevel5, .stomach = 250, .emotion = 250},
+           {.exp = kLevel12, .stomach = 90, .emotion = 300},
+           {.exp = kLevel15, .stomach = 300, .emotion = 20}});
+    AddTimeManager();
+    Run(kFrame);
+    const DateTime stamp = TimeManager::lastDateTime;
+    std::vector<int> before;
+    for (int i = 0; i < kPets; ++i) before.insert(before.end(), {Pet(i).stomachLevel, Pet(i).emotionLevel});
+    constexpr double kAway = 3 * 3600 + 25;
+
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFds[0]);
+        Store().HoldOffFrameCommits(true);
+        ComeBackAfter(kAway);
+        int shown[2 * kPets];
+        for (int i = 0; i < kPets; ++i) {
+            shown[2 * i] = Pet(i).stomachLevel;
+            shown[2 * i + 1] = Pet(i).emotionLevel;
+        }
+        if (write(pipeFds[1], shown, sizeof shown) != static_cast<ssize_t>(sizeof shown)) _exit(3);
+        raise(SIGKILL);
+    }
+    close(pipeFds[1]);
+    int shown[2 * kPets] = {};
+    const ssize_t got = read(pipeFds[0], shown, sizeof shown);
+    close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof shown));
+    EXPECT_NE(shown[0], before[0]) << "the killed game had taken its step";
+
+    {
+        platform::Storage file(Store().File());
+        EXPECT_EQ(file.LoadDateTime(SaveKey::general, SaveKey::time, DateTime{}), stamp);
+        for (int i = 0; i < kPets; ++i) {
+            EXPECT_EQ(file.LoadInt(SaveMethodCat::GetFileName(i), SaveKey::stomach, -1), before[2 * i]) << i;
+            EXPECT_EQ(file.LoadInt(SaveMethodCat::GetFileName(i), SaveKey::emotion, -1), before[2 * i + 1]) << i;
+        }
+    }
+    // This process is where the killed one stood before its step, and its file says the same: the
+    // next start's catch-up is this one's.
+    ComeBackAfter(kAway);
+    Store().Flush();
+    platform::Storage file(Store().File());
+    EXPECT_EQ(file.LoadDateTime(SaveKey::general, SaveKey::time, DateTime{}), stamp.AddSeconds(3 * 3600));
+    for (int i = 0; i < kPets; ++i) {
+        EXPECT_EQ(Pet(i).stomachLevel, shown[2 * i]) << i;
+        EXPECT_EQ(Pet(i).emotionLevel, shown[2 * i + 1]) << i;
+        EXPECT_EQ(file.LoadInt(SaveMethodCat::GetFileName(i), SaveKey::stomach, -1), shown[2 * i]) << i;
+        EXPECT_EQ(file.LoadInt(SaveMethodCat::GetFileName(i), SaveKey::emotion, -1), shown[2 * i + 1]) << i;
+    }
 }
 
 TEST_F(TimeManagerTest, AGrownUpPetAwayFarLongerThanItsGaugesLastEndsEmptyWithoutADraw) {

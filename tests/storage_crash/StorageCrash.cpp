@@ -8,6 +8,9 @@
 // aside, and its whole content is the state after the last durable operation, or, when the child
 // died inside a commit, the state after that commit.
 //
+// Some rounds also hand batches to be committed off the frame (as the gauges' fall over time is):
+// such a batch lands whole, in its place among the commits around it, or not at all.
+//
 // Even rounds start from a new database. Odd rounds share one database across the run, so each
 // child starts on the WAL its killed predecessor left behind; those are checked on a copy.
 //
@@ -21,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -47,13 +51,16 @@ using purr::platform::Storage;
 using purr::platform::StoredValue;
 
 struct Op {
-    enum Kind { SetInt, SetFloat, SetString, DeleteKey, Save, EndFrame, Flush } kind;
+    enum Kind { SetInt, SetFloat, SetString, DeleteKey, Save, EndFrame, Flush, OffFrameBatch } kind;
     std::string file;
     std::string key;
     StoredValue value;
+    std::vector<Op> parts = {};  // an off-frame batch's saves
 
     // Operations after which the store promises durability.
     bool Commits() const { return kind == Save || kind == EndFrame || kind == Flush; }
+    // Operations that may be the last that a database holds.
+    bool Lands() const { return Commits() || kind == OffFrameBatch; }
 };
 
 const char* const kSaveFiles[] = {"General.kv3", "C0.kv3", "C1.kv3", "HaveHat.kv3"};
@@ -90,12 +97,13 @@ StoredValue SaveValue(int k, std::int64_t v) {
 // the rest are flushes. Rounds take turns so that each commit path gets rounds where it alone
 // makes preferences durable.
 struct Mix {
-    unsigned set, del, save, endFrame;
+    unsigned set, del, save, endFrame, offFrame = 0;
 };
 constexpr Mix kMixes[] = {
-    {30, 5, 40, 18},  // a bit of everything
-    {55, 8, 0, 30},   // preferences only: frame ends and flushes commit them
-    {10, 2, 80, 6},   // mostly keyed saves, which commit the frame's preferences as they go
+    {30, 5, 40, 18},      // a bit of everything
+    {55, 8, 0, 30},       // preferences only: frame ends and flushes commit them
+    {10, 2, 80, 6},       // mostly keyed saves, which commit the frame's preferences as they go
+    {25, 3, 15, 35, 20},  // frames, some of them handing a batch off the frame
 };
 
 // The same seed gives the child and the parent the same operations.
@@ -123,6 +131,19 @@ class OpStream {
         }
         roll -= mix_.save;
         if (roll < mix_.endFrame) return {Op::EndFrame, "", "", {}};
+        roll -= mix_.endFrame;
+        if (roll < mix_.offFrame) {
+            // Like a minute's fall: a few keyed saves and the stamp, sometimes a preference.
+            Op batch{Op::OffFrameBatch, "", "", {}};
+            const unsigned n = 2 + gen_() % 4;
+            for (unsigned i = 0; i < n; ++i) {
+                const unsigned f = gen_() % std::size(kSaveFiles);
+                const unsigned k = gen_() % std::size(kSaveKeys);
+                batch.parts.push_back({Op::Save, kSaveFiles[f], kSaveKeys[k], SaveValue(static_cast<int>(k), v)});
+            }
+            if (gen_() % 3 == 0) batch.parts.push_back({Op::SetInt, "", "COIN", static_cast<std::int32_t>(v % 1000)});
+            return batch;
+        }
         return {Op::Flush, "", "", {}};
     }
 
@@ -149,6 +170,8 @@ std::string Describe(const Op& op) {
             return "end-frame";
         case Op::Flush:
             return "flush";
+        case Op::OffFrameBatch:
+            return "off-frame batch of " + std::to_string(op.parts.size());
     }
     return "?";
 }
@@ -173,6 +196,9 @@ struct State {
                 break;
             case Op::EndFrame:
             case Op::Flush:
+                break;
+            case Op::OffFrameBatch:
+                for (const Op& part : op.parts) Apply(part);
                 break;
         }
     }
@@ -224,6 +250,9 @@ void WriteLine(int fd, const std::string& line) {
     Storage s(db);
     WriteLine(out, s.MovedAsideTo().empty() ? "open" : "moved " + s.MovedAsideTo().string());
     OpStream ops(seed, valueBase, mix);
+    // An off-frame batch may still be on its way; a save or a flush waits for it, a frame end that
+    // wrote nothing does not.
+    bool offFramePending = false;
     // Far more than a round lasts; then wait for the end.
     for (std::int64_t i = 0; i < 1'000'000; ++i) {
         const Op op = ops.Next();
@@ -250,8 +279,20 @@ void WriteLine(int fd, const std::string& line) {
             case Op::Flush:
                 s.Flush();
                 break;
+            case Op::OffFrameBatch: {
+                purr::platform::SaveBatch batch(s, Storage::Commit::OffFrame);
+                for (const Op& part : op.parts) {
+                    if (part.kind == Op::Save)
+                        s.Save(part.file, part.key, part.value);
+                    else
+                        s.SetInt(part.key, std::get<std::int32_t>(part.value));
+                }
+                offFramePending = true;
+                break;
+            }
         }
-        if (op.Commits()) WriteLine(out, "durable " + std::to_string(i));
+        if (op.kind == Op::Save || op.kind == Op::Flush) offFramePending = false;
+        if (op.Commits() && !offFramePending) WriteLine(out, "durable " + std::to_string(i));
     }
     for (;;) ::pause();
 }
@@ -331,9 +372,11 @@ std::string RawIntegrity(const fs::path& db) {
     return verdict;
 }
 
+// With every file SQLite keeps beside it: a child killed while it made the tables, before the file
+// was switched to a WAL, leaves a rollback journal that the copy needs as much as the file.
 void CopyDatabase(const fs::path& from, const fs::path& to) {
     fs::create_directories(to.parent_path());
-    for (const char* suffix : {"", "-wal", "-shm"}) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const fs::path src = from.string() + suffix;
         const fs::path dst = to.string() + suffix;
         fs::remove(dst);
@@ -425,21 +468,23 @@ int main(int argc, char** argv) {
         const Report report = KillAfter(child, fds[0], delay);
         ::close(fds[0]);
 
-        // The states the database may be in: after the last durable operation, or after the commit
-        // the child was inside when it died.
+        // The states the database may be in: after the last durable operation, or after any
+        // commit begun since (the one the child was inside when it died, or an off-frame batch
+        // still on its way), each with everything before it.
         State durable = reuse ? sharedState : State{};
-        std::optional<State> inCommit;
+        std::vector<State> landed;
         {
             OpStream ops(roundSeed, valueBase, mix);
+            std::optional<State> running;
             for (std::int64_t i = 0; i <= report.lastOp; ++i) {
                 const Op op = ops.Next();
                 if (i <= report.lastDurable) {
                     durable.Apply(op);
                     continue;
                 }
-                if (!inCommit) inCommit = durable;
-                inCommit->Apply(op);
-                if (i == report.lastOp && !op.Commits()) inCommit.reset();
+                if (!running) running = durable;
+                running->Apply(op);
+                if (op.Lands()) landed.push_back(*running);
             }
         }
 
@@ -455,7 +500,7 @@ int main(int argc, char** argv) {
             if (!s.MovedAsideTo().empty()) problems.push_back("the store was moved aside at open");
             got = ReadState(s);
         }
-        if (!(got == durable) && !(inCommit && got == *inCommit)) {
+        if (!(got == durable) && std::find(landed.begin(), landed.end(), got) == landed.end()) {
             problems.push_back(
                 "content is not the durable state (first difference: " + FirstDifference(durable, got) + ")");
         }

@@ -276,5 +276,52 @@ TEST(StorageFaults, WritesRefusedByAFullDiskLandLater) {
     EXPECT_FALSE(next.WritesFailed());
 }
 
+// The same full disk under a batch committed off the frame: it is refused whole, told once in the
+// same words, read back from memory, and written again like any refused write.
+TEST(StorageFaults, AnOffFrameBatchRefusedByAFullDiskWaitsAndLandsWhole) {
+    ScopedFaultVfs vfs;
+    TempFolder folder;
+    const fs::path db = folder.Path() / "purrloft.db";
+    MakeSave(db);
+    {
+        Storage s(db);
+        ASSERT_EQ(s.GetMode(), Storage::Mode::File);
+        std::string log;
+        EXPECT_EQ(StorageLogLines(
+                      [&] {
+                          FaultVfs::Arm(Rule([](FaultRule& r) { r.writeError = SQLITE_FULL; }));
+                          {
+                              SaveBatch batch(s, Storage::Commit::OffFrame);
+                              s.Save("C0.kv3", "Stomach", std::int32_t{150});
+                              s.Save("C0.kv3", "Emotion", std::int32_t{90});
+                              s.SetInt("COIN", 4000);
+                          }
+                          s.Flush();
+                      },
+                      &log),
+                  1);
+        EXPECT_NE(log.find("error while "), std::string::npos) << log;
+        EXPECT_NE(log.find("; carrying on with defaults"), std::string::npos) << log;
+        EXPECT_TRUE(s.WritesFailed());
+        EXPECT_TRUE(s.HasUnsavedChanges());
+        EXPECT_EQ(s.OffFrameCommitCount(), 0u);
+        EXPECT_EQ(s.LoadInt("C0.kv3", "Stomach", 0), 150);
+        EXPECT_EQ(s.LoadInt("C0.kv3", "Emotion", 0), 90);
+        EXPECT_EQ(s.GetInt("COIN", -1), 4000);
+        {
+            Storage peek(db);
+            EXPECT_EQ(peek.GetInt("COIN", -1), 4321);
+            EXPECT_FALSE(peek.Exists("C0.kv3", "Stomach"));
+        }
+        FaultVfs::Disarm();
+        for (int i = 0; i < 60 && s.HasUnsavedChanges(); ++i) s.EndFrame();
+        EXPECT_FALSE(s.HasUnsavedChanges());
+        Storage peek(db);
+        EXPECT_EQ(peek.LoadInt("C0.kv3", "Stomach", 0), 150);
+        EXPECT_EQ(peek.LoadInt("C0.kv3", "Emotion", 0), 90);
+        EXPECT_EQ(peek.GetInt("COIN", -1), 4000);
+    }
+}
+
 }  // namespace
 }  // namespace purr::platform

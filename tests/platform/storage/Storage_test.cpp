@@ -5,6 +5,7 @@
 #include <linux/fs.h>
 #include <sqlite3.h>
 #include <sys/ioctl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -455,6 +457,127 @@ TEST_F(StorageTest, AProcessKilledInsideABatchKeepsNoneOfIt) {
     EXPECT_EQ(s.GetInt("COIN"), 1000);
     EXPECT_FALSE(s.Exists("HaveHat.kv3", "Have5"));
     EXPECT_FALSE(s.Exists("C0.kv3", "Hat"));
+}
+
+// A batch committed off the frame: the game reads it at once, the file gets it whole a moment
+// later, and whatever the game makes durable after it lands after it, never under it.
+TEST_F(StorageTest, AnOffFrameBatchLandsWholeBeforeAnythingWrittenAfterIt) {
+    struct Case {
+        const char* what;
+        std::function<void(std::optional<Storage>&)> next;  // what the game does after the batch
+        int coin, stomach;                                  // what the file holds afterwards
+        bool hat;
+    };
+    const Case cases[] = {
+        {"a save of the same key", [](auto& s) { s->Save("C0.kv3", "Stomach", 7); }, 0, 7, true},
+        {"a preference written and its frame ended",
+         [](auto& s) {
+             s->SetInt("COIN", 5);
+             s->EndFrame();
+         },
+         5, 150, true},
+        {"a plain batch",
+         [](auto& s) {
+             SaveBatch batch(*s);
+             s->Save("C0.kv3", "Stomach", 8);
+         },
+         0, 8, true},
+        {"a flush", [](auto& s) { s->Flush(); }, 0, 150, true},
+        {"a dump", [](auto& s) { EXPECT_EQ(s->AllKeys("C0.kv3").size(), 1u); }, 0, 150, true},
+        {"the close", [](auto& s) { s.reset(); }, 0, 150, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Db().parent_path());
+        std::optional<Storage> s(std::in_place, Db());
+        s->SetInt("COIN", 1000);
+        s->Save("C0.kv3", "Stomach", 200);
+        s->EndFrame();
+        const std::uint64_t commits = s->CommitCount();
+        s->HoldOffFrameCommits(true);
+        {
+            SaveBatch batch(*s, Storage::Commit::OffFrame);
+            s->SetInt("COIN", 0);
+            s->Save("C0.kv3", "Stomach", 150);
+            s->Save("HaveHat.kv3", "Have5", true);
+        }
+        EXPECT_EQ(s->GetInt("COIN", -1), 0);
+        EXPECT_EQ(s->LoadInt("C0.kv3", "Stomach", -1), 150);
+        EXPECT_TRUE(s->LoadBool("HaveHat.kv3", "Have5", false));
+        s->EndFrame();  // a frame that wrote nothing itself does not wait for it
+        EXPECT_EQ(s->CommitCount(), commits);
+        {
+            Storage other(Db());
+            EXPECT_EQ(other.GetInt("COIN", -1), 1000);
+            EXPECT_EQ(other.LoadInt("C0.kv3", "Stomach", -1), 200);
+            EXPECT_FALSE(other.Exists("HaveHat.kv3", "Have5"));
+        }
+        c.next(s);
+        if (s) {
+            EXPECT_EQ(s->OffFrameCommitCount(), 1u);
+        }
+        Storage other(Db());
+        EXPECT_EQ(other.GetInt("COIN", -1), c.coin);
+        EXPECT_EQ(other.LoadInt("C0.kv3", "Stomach", -1), c.stomach);
+        EXPECT_EQ(other.LoadBool("HaveHat.kv3", "Have5", false), c.hat);
+    }
+}
+
+// Where it cannot go off the frame without splitting writes that belong together, it lands with them.
+TEST_F(StorageTest, AnOffFrameBatchInsideAWritingFrameOrABatchLandsWithIt) {
+    for (bool insideBatch : {false, true}) {
+        SCOPED_TRACE(insideBatch ? "inside a batch" : "in a frame that wrote");
+        fs::remove_all(Db().parent_path());
+        Storage s(Db());
+        s.HoldOffFrameCommits(true);
+        {
+            std::optional<SaveBatch> outer;
+            if (insideBatch) outer.emplace(s);
+            s.SetInt("COIN", 3);
+            {
+                SaveBatch batch(s, Storage::Commit::OffFrame);
+                s.Save("C0.kv3", "Stomach", 150);
+            }
+            if (insideBatch) {
+                EXPECT_FALSE(Storage(Db()).Exists("C0.kv3", "Stomach")) << "the outer batch holds it";
+            }
+        }
+        Storage other(Db());
+        EXPECT_EQ(other.GetInt("COIN", -1), 3);
+        EXPECT_EQ(other.LoadInt("C0.kv3", "Stomach", -1), 150);
+        EXPECT_EQ(s.OffFrameCommitCount(), 0u);
+    }
+}
+
+// Killed after an off-frame batch was handed over and before it landed: the file holds the state
+// before it, whole.
+TEST_F(StorageTest, AProcessKilledBeforeItsOffFrameBatchLandsKeepsNoneOfIt) {
+    {
+        Storage s(Db());
+        s.SetInt("COIN", 1000);
+        s.Save("C0.kv3", "Stomach", 200);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Storage s(Db());
+        s.HoldOffFrameCommits(true);
+        {
+            SaveBatch batch(s, Storage::Commit::OffFrame);
+            s.SetInt("COIN", 0);
+            s.Save("C0.kv3", "Stomach", 150);
+            s.Save("HaveHat.kv3", "Have5", true);
+        }
+        s.EndFrame();
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    Storage s(Db());
+    EXPECT_EQ(s.GetInt("COIN"), 1000);
+    EXPECT_EQ(s.LoadInt("C0.kv3", "Stomach", -1), 200);
+    EXPECT_FALSE(s.Exists("HaveHat.kv3", "Have5"));
 }
 
 TEST_F(StorageTest, SavingAgainOverwrites) {
