@@ -124,8 +124,9 @@ void UiFonts::Load(float pixelScale) {
         LogLine("ui", "no emoji font found (install fonts-noto-color-emoji); emoji in names show as boxes");
     // ASCII up front; every other character (accents too) joins as the scenes show it, so the
     // atlas holds only what is on screen.
+    // "�" too joins only when a broken text shows it: baked, it stretched every size's glyph index
+    // to U+FFFD (6 bytes a character, ten fonts).
     for (unsigned c = 0x20; c <= 0x7E; ++c) wanted_[c] = true;
-    wanted_[0xFFFD] = true;
     wanted_[0x2026] = true;  // "…" ends a text cut to fit
     Build();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,29 @@ TEST_F(TextFitTest, EmojiInANameAreRealPicturesNotReplacementCharacters) {
     const float plain = Placed("confirmNameTxt").ink.Size().x;
     l.text = "Tama🐱";
     EXPECT_GT(Placed("confirmNameTxt").ink.Size().x, plain + 15.0f);
+}
+
+// The atlas starts with ASCII only; every other character a text shows is baked from the fonts
+// when it first shows, "�" for a broken byte included.
+TEST(TextFitAtlasTest, CharactersBeyondAsciiComeFromTheFontsWhenFirstShown) {
+    const std::unique_ptr<TextFit> fresh = TextFit::Create();
+    const struct {
+        const char* text;
+        char32_t cp;
+    } cases[] = {
+        {"¿Misión?", U'ó'},      {"Test advert · 1", U'·'}, {"Mo\xffmo", U'\uFFFD'},
+        {"Ещё", U'ё'},           {"ミッション", U'ッ'},     {"芸", U'芸'},
+        {"Añadir", U'ñ'},        {"…", U'…'},
+    };
+    for (const auto& c : cases) {
+        bool found = false;
+        for (const auto& [cp, kind] : fresh->Glyphs(c.text)) {
+            if (cp != c.cp) continue;
+            found = true;
+            EXPECT_EQ(kind, GlyphKind::Font) << c.text << ": U+" << std::hex << static_cast<unsigned>(cp);
+        }
+        EXPECT_TRUE(found) << c.text;
+    }
 }
 
 TEST(TextFitFallbackTest, WithoutAnEmojiFontAnEmojiIsABoxAndTheGameSaysSo) {
