@@ -1,9 +1,8 @@
 // What the widgets' fonts hold: the fonts loaded and the atlas baked for the play screen's texts in
 // each language (and a pet name with emoji), as the window does at its start. Counters: the atlas
 // the window uploads (bytes, also held once on the CPU side), and the heap the fonts keep while
-// alive (this measuring copy also keeps the toolkit's own alpha and RGBA atlas pictures, 1.25 ×
-// atlas_bytes, which the window frees after the upload). The time is that of loading the fonts
-// and baking the atlas.
+// alive (the atlas's one RGBA copy among them, which the window hands to its texture). The time
+// is that of loading the fonts and baking the atlas.
 //   purrloft-bench --benchmark_filter=FontAtlas
 #include <benchmark/benchmark.h>
 

@@ -244,16 +244,16 @@ std::vector<std::uint8_t> UiFonts::PicturePixels(char32_t cp, int* side) {
 }
 
 const std::uint8_t* UiFonts::AtlasPixels(int* width, int* height) {
-    *width = *height = 0;
-    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    // Asked for after a release, the toolkit would bake again from input it no longer has.
-    if (!atlas.TexPixelsAlpha8 && !atlas.TexPixelsRGBA32) return nullptr;
-    unsigned char* pixels = nullptr;
-    atlas.GetTexDataAsRGBA32(&pixels, width, height);
-    return pixels;
+    *width = atlasPixels_.empty() ? 0 : atlasWidth_;
+    *height = atlasPixels_.empty() ? 0 : atlasHeight_;
+    return atlasPixels_.empty() ? nullptr : atlasPixels_.data();
 }
 
-void UiFonts::ReleaseAtlasPixels() { ImGui::GetIO().Fonts->ClearTexData(); }
+std::vector<std::uint8_t> UiFonts::TakeAtlasPixels(int* width, int* height) {
+    *width = atlasPixels_.empty() ? 0 : atlasWidth_;
+    *height = atlasPixels_.empty() ? 0 : atlasHeight_;
+    return std::move(atlasPixels_);
+}
 
 bool UiFonts::Refresh() {
     if (!dirty_) return false;
@@ -333,10 +333,21 @@ void UiFonts::Build() {
             }
         }
     io.Fonts->Build();
+    // Our own RGBA copy straight from the toolkit's alpha picture (white letters, as its RGBA one
+    // would be), which then goes: the build never holds more than the two.
+    {
+        unsigned char* alpha = nullptr;
+        io.Fonts->GetTexDataAsAlpha8(&alpha, &atlasWidth_, &atlasHeight_);
+        const std::size_t count = static_cast<std::size_t>(atlasWidth_) * static_cast<std::size_t>(atlasHeight_);
+        atlasPixels_.clear();
+        atlasPixels_.shrink_to_fit();
+        atlasPixels_.assign(count * 4, 255);
+        for (std::size_t i = 0; i < count && alpha; ++i) atlasPixels_[i * 4 + 3] = alpha[i];
+        io.Fonts->ClearTexData();
+    }
     if (!pictureRects_.empty()) {
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        std::uint8_t* pixels = atlasPixels_.data();
+        const int w = atlasWidth_;
         for (PictureRect& p : pictureRects_) {
             const ImFontAtlasCustomRect* r = io.Fonts->GetCustomRectByIndex(p.rect);
             if (!r || !r->IsPacked()) continue;

@@ -48,11 +48,11 @@ public:
     // The atlas picture of a pictured character at its largest size: side in pixels, RGBA.
     // Nothing once the atlas pixels have been released.
     std::vector<std::uint8_t> PicturePixels(char32_t cp, int* side);
-    // The baked atlas, RGBA, rows top down; null once released.
+    // The baked atlas, RGBA, rows top down; null once taken.
     const std::uint8_t* AtlasPixels(int* width, int* height);
-    // Frees the toolkit's own copies of the atlas (its alpha and RGBA pictures, a fifth of the
-    // window's memory at 2048²) once the caller has copied them out; a rebuild makes them anew.
-    void ReleaseAtlasPixels();
+    // Hands the baked atlas over (to the texture that uploads it), leaving none here: the one
+    // CPU copy of it. A rebuild bakes a new one.
+    std::vector<std::uint8_t> TakeAtlasPixels(int* width, int* height);
 
     // Where the fonts are looked for, first found wins (tests and the log name them).
     static const std::vector<std::string>& LatinPaths();
@@ -81,6 +81,9 @@ private:
         int x = 0, y = 0;  // where the atlas packed it
     };
     std::vector<PictureRect> pictureRects_;
+    // The atlas as RGBA; the toolkit's own alpha and RGBA copies are freed as soon as it is baked.
+    std::vector<std::uint8_t> atlasPixels_;
+    int atlasWidth_ = 0, atlasHeight_ = 0;
 
     float pixelScale_ = 1.0f;
     std::vector<bool> wanted_ = std::vector<bool>(0x10000, false);

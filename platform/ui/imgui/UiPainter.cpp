@@ -83,24 +83,20 @@ struct UiPainter::Impl {
 
     explicit Impl(Renderer& r) : renderer(r) {}
 
-    // Our texture keeps the one CPU copy of the atlas (the renderer may need to upload it again);
-    // the toolkit's own two are freed.
+    // Our texture keeps the one CPU copy of the atlas (the renderer may need to upload it again).
     void UploadAtlas() {
         ImGuiIO& io = ImGui::GetIO();
         int w = 0, h = 0;
-        const std::uint8_t* pixels = fonts.AtlasPixels(&w, &h);
-        if (!pixels) return;
-        const std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
+        std::vector<std::uint8_t> pixels = fonts.TakeAtlasPixels(&w, &h);
+        if (pixels.empty()) return;
         if (!atlas) {
-            atlas = std::make_shared<Texture>(w, h, std::vector<std::uint8_t>(pixels, pixels + bytes));
+            atlas = std::make_shared<Texture>(w, h, std::move(pixels));
         } else if (atlas->Width() != w || atlas->Height() != h) {
-            atlas->Pixels() = {};  // the old picture goes before the new one is copied
-            atlas->Replace(w, h, std::vector<std::uint8_t>(pixels, pixels + bytes));
+            atlas->Replace(w, h, std::move(pixels));
         } else {
-            std::copy_n(pixels, bytes, atlas->Pixels().data());
+            atlas->Pixels() = std::move(pixels);
             atlas->MarkChanged();
         }
-        fonts.ReleaseAtlasPixels();
         io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(renderer.UiTexture(*atlas)));
     }
 
