@@ -54,6 +54,8 @@ std::vector<TextPlacement> TextFit::Measure(Engine& engine, glm::vec2 screen) {
         const std::vector<WidgetPlacement> layout =
             LayoutWidgets(engine, screen, ui ? ui->SafeArea() : SafeAreaInsets{});
         for (const WidgetPlacement& p : layout) {
+            ui_impl::TextJob job;
+            if (ui_impl::TextJobOf(*p.widget, p.rect, p.scale.y, job)) impl_->fonts.WantSize(job.points);
             impl_->fonts.Want(p.widget->Text());
             if (auto* b = dynamic_cast<const Button*>(p.widget)) impl_->fonts.Want(b->label);
         }

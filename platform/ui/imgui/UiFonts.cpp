@@ -160,6 +160,16 @@ ImWchar UiFonts::SlotOf(char32_t cp) {
     return static_cast<ImWchar>(kFirstSlot + pictured_.size() - 1);
 }
 
+void UiFonts::WantSize(float points) {
+    std::size_t need = kSizes.size();  // the largest, for anything bigger
+    for (std::size_t i = 0; i < kSizes.size(); ++i)
+        if (kSizes[i] >= points) {
+            need = i + 1;
+            break;
+        }
+    if (need > sizesWanted_) sizesWanted_ = need, dirty_ = true;
+}
+
 void UiFonts::Want(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
         const auto [cp, kind] = Next(s, i);
@@ -300,7 +310,8 @@ void UiFonts::Build() {
         for (bool bold : {false, true}) {
             const FontFile* primary = bold ? &bold_ : &latin_;
             if (primary->Empty()) continue;
-            for (float points : kSizes) {
+            for (std::size_t size = 0; size < sizesWanted_; ++size) {
+                const float points = kSizes[size];
                 ImFontConfig config;
                 // Handed over as if owned, because the toolkit copies whatever it does not own (ten
                 // sizes of a 6 MB file); the flags are taken back below before it could free them.

@@ -32,6 +32,10 @@ public:
     void Load(float pixelScale);
     // Notes the characters of `utf8`; the next Refresh adds any the atlas lacks.
     void Want(std::string_view utf8);
+    // Notes a text asked for at `points` display points: the baked sizes reach the one drawn for
+    // it (a text only ever shrinks from there). The bigger sizes cost most of the atlas and are
+    // baked only once a text needs them.
+    void WantSize(float points);
     // Rebuilds the atlas when characters were added; true when the texture must be uploaded again.
     bool Refresh();
     // The baked font closest above `points` (display points), scaled down when drawn.
@@ -88,6 +92,7 @@ private:
     float pixelScale_ = 1.0f;
     std::vector<bool> wanted_ = std::vector<bool>(0x10000, false);
     bool dirty_ = false;
+    std::size_t sizesWanted_ = 1;  // how many of the baked sizes, smallest first
     std::vector<ImWchar> ranges_;  // the atlas keeps a pointer to it
     FontFile latin_, bold_, japanese_;
     std::vector<std::pair<float, ImFont*>> regular_, boldFonts_;  // display points, font

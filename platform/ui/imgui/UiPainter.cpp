@@ -444,7 +444,10 @@ struct UiPainter::Impl {
             DrawCover(dl, *cover, r, scale);
     }
 
-    void Want(const Widget* w) {
+    void Want(const WidgetPlacement& p) {
+        const Widget* w = p.widget;
+        ui_impl::TextJob job;
+        if (ui_impl::TextJobOf(*w, p.rect, p.scale.y, job)) fonts.WantSize(job.points);
         fonts.Want(w->Text());
         if (auto* b = dynamic_cast<const Button*>(w)) fonts.Want(b->label);
         if (auto* f = dynamic_cast<const InputField*>(w)) fonts.Want(f->placeholder);
@@ -490,7 +493,7 @@ UiPaintStats UiPainter::Paint(Engine& engine, glm::vec2 displaySize, glm::ivec2 
     std::vector<WidgetPlacement> own;
     const std::vector<WidgetPlacement>& layout =
         d.ui ? d.ui->PaintLayout(displaySize) : (own = LayoutWidgets(engine, displaySize, insets));
-    for (const WidgetPlacement& p : layout) d.Want(p.widget);
+    for (const WidgetPlacement& p : layout) d.Want(p);
     if (d.fonts.Refresh()) d.UploadAtlas();
 
     ImGuiIO& io = ImGui::GetIO();
