@@ -73,6 +73,7 @@ void BM_RenderYard8(benchmark::State& state) {
     const double perFrame = drawing / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
+    state.counters["shadow_reused"] = stats.shadowReused;
     state.counters["triangles"] = stats.triangles;
     state.counters["ms_clear_frame"] = clearSeconds * 1e3;
     state.counters["x_clear_frame"] = clearSeconds > 0 ? perFrame / clearSeconds : 0;
