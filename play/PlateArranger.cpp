@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
@@ -47,27 +48,79 @@ bool Inside(const UiRect& r, const UiRect& bounds) {
     return r.min.x >= bounds.min.x && r.min.y >= bounds.min.y && r.max.x <= bounds.max.x && r.max.y <= bounds.max.y;
 }
 
+// A hair beyond an obstacle's edge, so rounding in the layout does not make them touch again.
+constexpr float kGap = 2.0f;
+
+}  // namespace
+
 // The smallest move of `rect` (up, down, aside, or two such steps) that leaves it inside `bounds`
 // and clear of every obstacle, up to `reach` screen points; `free` tells whether one was found.
-glm::vec2 FreeShift(const UiRect& rect, const std::vector<UiRect>& obstacles, const UiRect& bounds, float reach,
-                    bool& free) {
+// Of moves equally long, the one found first wins. Only obstacles within reach of the rect can
+// stop a move that short or give one, so the rest are left out before the search.
+glm::vec2 PlateArranger::ShiftSearch::Find(const UiRect& rect, const std::vector<UiRect>& obstacles,
+                                           const UiRect& bounds, float reach, bool& free) {
+    const float margin = std::max(reach, 0.0f) + kGap + 1.0f;
+    const UiRect box{rect.min - glm::vec2(margin), rect.max + glm::vec2(margin)};
+    near_.clear();
+    for (const UiRect& o : obstacles)
+        if (Overlaps(o, box)) near_.push_back(o);
+    // The same question as at this point of the last arrangement gets the same answer.
+    if (call_ == memo_.size()) memo_.emplace_back();
+    Memo& memo = memo_[call_++];
+    const auto same = [](const void* a, const void* b, size_t bytes) { return std::memcmp(a, b, bytes) == 0; };
+    if (memo.valid && same(&memo.rect, &rect, sizeof rect) && same(&memo.bounds, &bounds, sizeof bounds) &&
+        same(&memo.reach, &reach, sizeof reach) && memo.near.size() == near_.size() &&
+        (near_.empty() || same(memo.near.data(), near_.data(), near_.size() * sizeof(UiRect)))) {
+        free = memo.free;
+        return memo.shift;
+    }
+    memo.valid = true;
+    memo.rect = rect;
+    memo.bounds = bounds;
+    memo.reach = reach;
+    memo.near.assign(near_.begin(), near_.end());
+    memo.shift = Search(rect, bounds, reach, memo.free);
+    free = memo.free;
+    return memo.shift;
+}
+
+glm::vec2 PlateArranger::ShiftSearch::Search(const UiRect& rect, const UiRect& bounds, float reach, bool& free) {
+    size_t lastHit = 0;
     const auto clear = [&](const UiRect& r) {
-        return Inside(r, bounds) &&
-               std::none_of(obstacles.begin(), obstacles.end(), [&](const UiRect& o) { return Overlaps(r, o); });
+        if (!Inside(r, bounds)) return false;
+        // The obstacle that stopped the last move most often stops the next one too.
+        if (lastHit < near_.size() && Overlaps(r, near_[lastHit])) return false;
+        for (size_t i = 0; i < near_.size(); ++i)
+            if (Overlaps(r, near_[i])) {
+                lastHit = i;
+                return false;
+            }
+        return true;
     };
     free = clear(rect);
     if (free) return glm::vec2(0.0f);
-    std::vector<glm::vec2> tries;
-    const auto around = [&](glm::vec2 from) {
+    // The moves are weighed as they are found: most often none is free, and then their order
+    // would not matter; where some are, the shortest wins, and of equal ones the first found.
+    steps_.clear();
+    bool found = false;
+    float bestLength = 0.0f;
+    glm::vec2 best(0.0f);
+    const auto around = [&](glm::vec2 from, bool keepSteps) {
         const UiRect r = Moved(rect, from);
-        for (const UiRect& o : obstacles) {
+        const auto step = [&](glm::vec2 at) {
+            if (keepSteps) steps_.push_back(at);
+            const float length = glm::length(at);
+            if (length > reach || (found && length >= bestLength) || !clear(Moved(rect, at))) return;
+            found = true;
+            bestLength = length;
+            best = at;
+        };
+        for (const UiRect& o : near_) {
             if (!Overlaps(r, o)) continue;
-            // A hair beyond the edge, so rounding in the layout does not make them touch again.
-            constexpr float kGap = 2.0f;
-            tries.push_back(from + glm::vec2(0.0f, o.min.y - r.max.y - kGap));
-            tries.push_back(from + glm::vec2(0.0f, o.max.y - r.min.y + kGap));
-            tries.push_back(from + glm::vec2(o.min.x - r.max.x - kGap, 0.0f));
-            tries.push_back(from + glm::vec2(o.max.x - r.min.x + kGap, 0.0f));
+            step(from + glm::vec2(0.0f, o.min.y - r.max.y - kGap));
+            step(from + glm::vec2(0.0f, o.max.y - r.min.y + kGap));
+            step(from + glm::vec2(o.min.x - r.max.x - kGap, 0.0f));
+            step(from + glm::vec2(o.max.x - r.min.x + kGap, 0.0f));
         }
         // Back inside the bounds where a step took it out.
         glm::vec2 in(0.0f);
@@ -75,23 +128,13 @@ glm::vec2 FreeShift(const UiRect& rect, const std::vector<UiRect>& obstacles, co
         if (r.max.x > bounds.max.x) in.x = bounds.max.x - r.max.x;
         if (r.min.y < bounds.min.y) in.y = bounds.min.y - r.min.y;
         if (r.max.y > bounds.max.y) in.y = bounds.max.y - r.max.y;
-        if (in != glm::vec2(0.0f)) tries.push_back(from + in);
+        if (in != glm::vec2(0.0f)) step(from + in);
     };
-    around(glm::vec2(0.0f));
-    const size_t first = tries.size();
-    for (size_t t = 0; t < first; ++t) around(tries[t]);  // for a rect between two buttons
-    std::stable_sort(tries.begin(), tries.end(), [](glm::vec2 a, glm::vec2 b) { return glm::length(a) < glm::length(b); });
-    for (glm::vec2 t : tries) {
-        if (glm::length(t) > reach) break;
-        if (clear(Moved(rect, t))) {
-            free = true;
-            return t;
-        }
-    }
-    return glm::vec2(0.0f);
+    around(glm::vec2(0.0f), true);
+    for (size_t t = 0; t < steps_.size(); ++t) around(steps_[t], false);  // for a rect between two buttons
+    free = found;
+    return best;
 }
-
-}  // namespace
 
 void PlateArranger::AddHint(platform::GameObject& hint) {
     auto* w = hint.GetComponent<platform::Widget>();
@@ -108,6 +151,7 @@ void PlateArranger::LateUpdate() {
 
 void PlateArranger::Arrange(float dt) {
     placed_.clear();
+    search_.Restart();
     platform::Engine& e = engine();
     const glm::vec2 screen = platform::ScreenSize(e);
     const float k = platform::CanvasScale(screen);
@@ -146,7 +190,10 @@ void PlateArranger::Arrange(float dt) {
     if (!inOrder)
         for (auto it = placed_.rbegin(); it != placed_.rend(); ++it) it->plate->transform().SetAsLastSibling();
 
-    std::vector<UiRect> obstacles, fixedHints;
+    std::vector<UiRect>& obstacles = obstacles_;
+    std::vector<UiRect>& fixedHints = fixedHintRects_;
+    obstacles.clear();
+    fixedHints.clear();
     for (const platform::WidgetPlacement& w : platform::UiSystem::Of(e).Layout()) {
         if (IsObstacle(w, transform(), screen)) obstacles.push_back(w.rect.Intersect(w.clip));
         if (w.visible && std::any_of(fixedHints_.begin(), fixedHints_.end(), [&](const auto& h) {
@@ -154,24 +201,24 @@ void PlateArranger::Arrange(float dt) {
             }))
             fixedHints.push_back(w.rect);
     }
-    std::vector<UiRect> plateObstacles = obstacles;
+    std::vector<UiRect>& plateObstacles = plateObstacles_;
+    plateObstacles.assign(obstacles.begin(), obstacles.end());
     plateObstacles.insert(plateObstacles.end(), fixedHints.begin(), fixedHints.end());
     const UiRect onScreen{{0.0f, 0.0f}, screen};
 
-    for (size_t i = 0; i < placed_.size(); ++i) {
-        Placed& p = placed_[i];
+    // Off the buttons, and where it can, off the nearer plates too: the smallest move up, down
+    // or aside that clears them all.
+    std::vector<UiRect>& blockers = blockers_;
+    blockers.assign(plateObstacles.begin(), plateObstacles.end());
+    for (Placed& p : placed_) {
         if (!p.shown) continue;
-        // Off the buttons, and where it can, off the nearer plates too: the smallest move up, down
-        // or aside that clears them all.
-        std::vector<UiRect> blockers = plateObstacles;
-        for (size_t j = 0; j < i; ++j)
-            if (placed_[j].shown && placed_[j].targetAlpha > 0.0f) blockers.push_back(placed_[j].rect);
         bool free = false;
-        glm::vec2 shift = FreeShift(p.rect, blockers, onScreen, maxShift * k, free);
-        if (!free) shift = FreeShift(p.rect, plateObstacles, onScreen, maxShift * k, free);
+        glm::vec2 shift = search_.Find(p.rect, blockers, onScreen, maxShift * k, free);
+        if (!free) shift = search_.Find(p.rect, plateObstacles, onScreen, maxShift * k, free);
         p.rect = Moved(p.rect, shift);
         if (auto* back = p.plate->GetComponent<platform::Widget>()) back->rect.offset = shift / k;
         p.targetAlpha = free ? 1.0f : 0.0f;
+        if (free) blockers.push_back(p.rect);
     }
     // Over a farther plate: see-through, so both read.
     for (size_t i = 0; i < placed_.size(); ++i) {
@@ -227,7 +274,8 @@ void PlateArranger::PlaceHints(const std::vector<UiRect>& obstacles, const std::
         r = Moved(r, shift);
         // Off the buttons, the plates that show, the other hints, and the pet it is about: the body
         // between its paws and where its plate hangs over its head.
-        std::vector<UiRect> blockers = obstacles;
+        std::vector<UiRect>& blockers = blockers_;
+        blockers.assign(obstacles.begin(), obstacles.end());
         blockers.insert(blockers.end(), fixedHints.begin(), fixedHints.end());
         for (const Placed& p : placed_) {
             if (p.shown && p.targetAlpha > 0.0f) blockers.push_back(p.rect);
@@ -240,7 +288,7 @@ void PlateArranger::PlaceHints(const std::vector<UiRect>& obstacles, const std::
             blockers.push_back({{std::min(head.x, at.x) - half, head.y}, {std::max(head.x, at.x) + half, at.y}});
         }
         bool free = false;
-        const glm::vec2 more = FreeShift(r, blockers, bounds, 400.0f * k, free);
+        const glm::vec2 more = search_.Find(r, blockers, bounds, 400.0f * k, free);
         if (free) shift += more;
         w->rect.offset = h.wanted + shift / k;
     }

@@ -48,6 +48,29 @@ class PlateArranger : public platform::Component {
     void LateUpdate() override;
 
   private:
+    // The search for a free place, with its lists kept from one call to the next.
+    class ShiftSearch {
+      public:
+        glm::vec2 Find(const platform::UiRect& rect, const std::vector<platform::UiRect>& obstacles,
+                       const platform::UiRect& bounds, float reach, bool& free);
+        // A new arrangement asks its questions again from the first.
+        void Restart() { call_ = 0; }
+
+      private:
+        glm::vec2 Search(const platform::UiRect& rect, const platform::UiRect& bounds, float reach, bool& free);
+        struct Memo {
+            bool valid = false;
+            platform::UiRect rect, bounds;
+            float reach = 0.0f;
+            std::vector<platform::UiRect> near;
+            glm::vec2 shift{0.0f};
+            bool free = false;
+        };
+        std::vector<Memo> memo_;
+        size_t call_ = 0;
+        std::vector<platform::UiRect> near_;
+        std::vector<glm::vec2> steps_;
+    };
     struct Hint {
         platform::WeakRef<platform::GameObject> object;
         glm::vec2 wanted{0.0f};  // its own offset
@@ -57,6 +80,8 @@ class PlateArranger : public platform::Component {
 
     std::vector<Placed> placed_;
     std::vector<Hint> hints_;
+    ShiftSearch search_;
+    std::vector<platform::UiRect> obstacles_, fixedHintRects_, plateObstacles_, blockers_;
     std::vector<platform::WeakRef<platform::GameObject>> fixedHints_;
 };
 
