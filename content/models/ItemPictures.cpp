@@ -25,8 +25,11 @@ constexpr int kIconSize = 128;
 const glm::vec3 kFront{0.45f, -0.35f, -1.0f};
 const glm::vec3 kHalfSide{0.9f, -0.45f, -0.8f};
 
-TextureRef Picture(Model model, const glm::vec3& view = kFront) {
-    return MakeIcon(std::make_shared<const Model>(std::move(model)), kIconSize, view);
+// Made when first drawn and let go after: most of these pictures are never shown in a run, and
+// their meshes would otherwise stay in memory for the whole of it.
+template <class Make>
+TextureRef Picture(Make make, const glm::vec3& view = kFront) {
+    return MakeIcon([make] { return std::make_shared<const Model>(make()); }, kIconSize, view);
 }
 
 // A collar as it lies on a table: the coloured ring and its bell.
@@ -58,12 +61,15 @@ TextureRef VoicePicture() {
 
 BuyItemSprites Make() {
     BuyItemSprites s;
-    for (std::string_view name : ResData::hats) s.hat_sprites.push_back(Picture(pets::HatModel(name)));
-    for (std::string_view name : ResData::glasses) s.glass_sprites.push_back(Picture(pets::GlassesModel(name)));
-    for (std::string_view name : ResData::backs) s.back_sprites.push_back(Picture(pets::WingsModel(name), kHalfSide));
+    for (std::string_view name : ResData::hats) s.hat_sprites.push_back(Picture([name] { return pets::HatModel(name); }));
+    for (std::string_view name : ResData::glasses)
+        s.glass_sprites.push_back(Picture([name] { return pets::GlassesModel(name); }));
+    for (std::string_view name : ResData::backs)
+        s.back_sprites.push_back(Picture([name] { return pets::WingsModel(name); }, kHalfSide));
     for (int i = 0; i < static_cast<int>(ResData::rings.size()); ++i)
-        s.collar_sprites.push_back(Picture(CollarModel(i), {0.3f, -0.6f, -1.0f}));
-    s.newCat_sprites.push_back(MakeIcon(std::make_shared<const Model>(pets::StillBodyModel(1)), 256, {0.7f, -0.35f, -1.0f}));
+        s.collar_sprites.push_back(Picture([i] { return CollarModel(i); }, {0.3f, -0.6f, -1.0f}));
+    s.newCat_sprites.push_back(MakeIcon([] { return std::make_shared<const Model>(pets::StillBodyModel(1)); }, 256,
+                                        {0.7f, -0.35f, -1.0f}));
     s.voiceItemSprite = VoicePicture();
     return s;
 }
@@ -78,9 +84,10 @@ const BuyItemSprites& ItemPictures() {
 void RegisterItemPictures() {
     static const bool done = [] {
         for (const PlaceItemEntry& e : PlaceItemEntries())
-            if (auto model = stage::PlaceItemModel(e.name))
-                platform::Resources::Register<platform::Texture>("ItemIcons/PlaceItems/" + e.name,
-                                                                  MakeIcon(model, kIconSize, {0.6f, -0.6f, 1.0f}));
+            if (stage::HasPlaceItemModel(e.name))
+                platform::Resources::Register<platform::Texture>(
+                    "ItemIcons/PlaceItems/" + e.name,
+                    MakeIcon([name = e.name] { return stage::PlaceItemModel(name); }, kIconSize, {0.6f, -0.6f, 1.0f}));
         platform::Resources::Register<platform::Texture>(
             "ItemIcons/Voice", ItemPictures().voiceItemSprite);
         return true;

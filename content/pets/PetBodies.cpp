@@ -80,6 +80,9 @@ public:
     }
 
     Mesh Sphere(float r, int sides, int rings, const glm::vec4& color = models::kWhite) const {
+        // A speck (a whisker dot, a second glint) covers a pixel or two at the middle level and less
+        // at the coarsest: a diamond draws it as well there.
+        if ((level_ == 1 && r < 0.0016f) || (level_ >= 2 && r < 0.0036f)) return models::Sphere(r, 4, 2, color);
         return models::Sphere(r, LevelSides(sides, level_), LevelRings(rings, level_), color);
     }
     Mesh Capsule(float r, float h, int sides, int capRings) const {

@@ -821,11 +821,13 @@ template <std::size_t N>
 std::vector<std::shared_ptr<const Prefab>> MakeAll(const std::array<std::string_view, N>& names, Model (*make)(std::string_view), bool wings) {
     std::vector<std::shared_ptr<const Prefab>> out;
     for (auto name : names) {
-        auto model = std::make_shared<const Model>(make(name));
+        // Made the first time a pet wears it, then kept: most of the 116 are never worn in a run.
+        auto model = std::make_shared<std::shared_ptr<const Model>>();
         auto p = std::make_shared<Prefab>();
         p->name = std::string(name);
-        p->build = [model, wings](GameObject& root) {
-            Spawn(root, *model);
+        p->build = [model, make, name, wings](GameObject& root) {
+            if (!*model) *model = std::make_shared<const Model>(make(name));
+            Spawn(root, **model);
             if (wings) root.AddComponent<Animator>().SetController(WingController());
             // A hat with a rotor spins it while the pet flies.
             if (Transform* rotor = root.transform().Find("Propeller")) root.AddComponent<PropellerHat>().propeller = rotor;

@@ -463,6 +463,8 @@ ModelRef PlaceItemModel(const std::string& name) {
     return shape.model ? std::make_shared<const Model>(shape.model()) : nullptr;
 }
 
+bool HasPlaceItemModel(const std::string& name) { return static_cast<bool>(ShapeOf(name).model); }
+
 void RegisterPlaceItemTemplates() {
     for (const PlaceItemEntry& entry : PlaceItemEntries()) {
         const ItemShape shape = ShapeOf(entry.name);

@@ -24,6 +24,8 @@ void RegisterPlaceItemTemplates();
 
 // The model of the furniture or toy of that template name ("DogHouse"), for pictures; none when unknown.
 platform::ModelRef PlaceItemModel(const std::string& name);
+// Whether the item has a model, without making it.
+bool HasPlaceItemModel(const std::string& name);
 
 // The tag of the invisible walls round the stage that the pet camera stays inside (the fence and
 // the house in the yard, the walls and the ceiling of the room); they stop nothing else.

@@ -19,6 +19,10 @@ struct Model;
 // How an icon is drawn: the model framed by a camera looking from `viewDirection` towards it.
 struct IconSource {
     std::shared_ptr<const Model> model;
+    // Or how to make it, for pictures that may never be shown (most of the shop's): the model is
+    // made when the picture is drawn and let go after, so it holds no meshes in between.
+    std::function<std::shared_ptr<const Model>()> make;
+    std::shared_ptr<const Model> ModelToDraw() const { return model ? model : make ? make() : nullptr; }
     glm::vec3 viewDirection{-0.6f, -0.45f, 1.0f};  // from the camera to the model: a three-quarter view from above
     Color background{0, 0, 0, 0};
     float padding = 0.08f;  // share of the picture left free around the model

@@ -15,6 +15,7 @@
 #include "pet/CatBody.h"
 #include "platform/diag/EventLog.h"
 #include "platform/net/NetClient.h"
+#include "platform/render/LodGroup.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/Stores.h"
 #include "server/RoomServer.h"
@@ -110,6 +111,17 @@ TEST_F(AvatarTest, BigTwiceGoesBackToTheLevelsSizeAndSmallIsAQuarter) {
     EXPECT_FLOAT_EQ(me.transform().LocalScale().x, own);
     me.PreChangeSize("SMALL");
     EXPECT_FLOAT_EQ(me.transform().LocalScale().x, 0.25f);
+}
+
+TEST_F(AvatarTest, TheOwnPetJustAheadOfTheCameraIsDrawnAtItsFinest) {
+    CatSetter_Online& me = *Mine();
+    Settle(300);
+    auto* lod = me.gameObject().GetComponentInChildren<LodGroup>();
+    ASSERT_NE(lod, nullptr);
+    for (int frame = 0; frame < 20; ++frame) {
+        Host().Step();
+        ASSERT_EQ(lod->Level(), 0) << "frame " << frame << ", share " << lod->ScreenShare();
+    }
 }
 
 TEST_F(AvatarTest, PaintBlocksTheHairChangeUntilWashedAndWaterOnAClearCoatOnlySounds) {

@@ -931,8 +931,9 @@ GLuint Renderer::Impl::RenderIcon(const Texture& texture, GLuint into) {
     const IconSource& source = *texture.icon;
     const int size = texture.Width();
     if (!into) into = MakeTexture(size, texture.Height(), nullptr, true, false);
-    if (!source.model) return into;
-    const Model& model = *source.model;
+    const std::shared_ptr<const Model> drawn = source.ModelToDraw();
+    if (!drawn) return into;
+    const Model& model = *drawn;
     const Bounds bounds = model.ComputeBounds();
     if (bounds.IsEmpty()) return into;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -56,15 +55,14 @@ EmojiFont::~EmojiFont() {
 bool EmojiFont::Load(const std::vector<std::string>& paths) {
     if (!library_) return false;
     for (const std::string& path : paths) {
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        if (!in) continue;
-        std::vector<unsigned char> data(static_cast<std::size_t>(in.tellg()));
-        in.seekg(0);
-        if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())) || data.empty()) continue;
+        FontFile data = FontFile::Open(path);
+        if (data.Empty()) continue;
         FT_Face face = nullptr;
-        if (FT_New_Memory_Face(Lib(library_), data.data(), static_cast<FT_Long>(data.size()), 0, &face) != 0) continue;
+        if (FT_New_Memory_Face(Lib(library_), reinterpret_cast<const FT_Byte*>(data.Data()),
+                               static_cast<FT_Long>(data.Size()), 0, &face) != 0)
+            continue;
         if (face_) FT_Done_Face(Face(face_));
-        data_ = std::move(data);  // the face reads from this buffer; moving keeps its address
+        data_ = std::move(data);  // the face reads from these bytes; moving keeps their address
         face_ = face;
         path_ = path;
         return true;
@@ -74,10 +72,10 @@ bool EmojiFont::Load(const std::vector<std::string>& paths) {
 
 bool EmojiFont::Has(char32_t cp) const { return face_ && FT_Get_Char_Index(Face(face_), cp) != 0; }
 
-void EmojiFont::AddTextFont(const std::vector<char>& file) {
-    if (!library_ || file.empty()) return;
+void EmojiFont::AddTextFont(const FontFile& file) {
+    if (!library_ || file.Empty()) return;
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(Lib(library_), reinterpret_cast<const FT_Byte*>(file.data()), static_cast<FT_Long>(file.size()), 0,
+    if (FT_New_Memory_Face(Lib(library_), reinterpret_cast<const FT_Byte*>(file.Data()), static_cast<FT_Long>(file.Size()), 0,
                            &face) == 0)
         textFaces_.push_back(face);
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/imgui/FontFile.h"
+
 namespace purr::platform::ui_impl {
 
 class EmojiFont {
@@ -31,8 +33,8 @@ public:
     std::vector<std::uint8_t> Render(char32_t cp, int side, bool* colored) const;
     static std::vector<std::uint8_t> Box(int side);
 
-    // The text fonts (files the caller keeps in memory), to tell which characters they lack.
-    void AddTextFont(const std::vector<char>& file);
+    // The text fonts (files the caller keeps open), to tell which characters they lack.
+    void AddTextFont(const FontFile& file);
     bool TextFontsHave(char32_t cp) const;
 
 private:
@@ -40,7 +42,7 @@ private:
     void* face_ = nullptr;     // FT_Face
     std::vector<void*> textFaces_;
     std::string path_;
-    std::vector<unsigned char> data_;
+    FontFile data_;
 };
 
 }  // namespace purr::platform::ui_impl

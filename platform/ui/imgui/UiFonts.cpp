@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 
 #include "platform/diag/Log.h"
 
@@ -67,17 +66,6 @@ bool Hidden(char32_t cp) {
            (cp >= 0xE0020 && cp <= 0xE007F) || cp == 0x20E3;
 }
 
-std::vector<char> ReadFirst(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        if (!in) continue;
-        std::vector<char> data(static_cast<std::size_t>(in.tellg()));
-        in.seekg(0);
-        if (in.read(data.data(), static_cast<std::streamsize>(data.size())) && !data.empty()) return data;
-    }
-    return {};
-}
-
 }  // namespace
 
 const std::vector<std::string>& UiFonts::LatinPaths() {
@@ -119,14 +107,14 @@ void UiFonts::SetEmojiPathsForTest(std::vector<std::string> paths) { EmojiPathLi
 
 void UiFonts::Load(float pixelScale) {
     pixelScale_ = pixelScale > 0 ? pixelScale : 1.0f;
-    latin_ = ReadFirst(LatinPaths());
-    bold_ = ReadFirst(BoldPaths());
-    japanese_ = ReadFirst(JapanesePaths());
-    if (latin_.empty()) {
-        japanese_.clear();  // without DejaVu the fallback font carries no merged glyphs either
-        bold_.clear();
+    latin_ = FontFile::OpenFirst(LatinPaths());
+    bold_ = FontFile::OpenFirst(BoldPaths());
+    japanese_ = FontFile::OpenFirst(JapanesePaths());
+    if (latin_.Empty()) {
+        japanese_.Clear();  // without DejaVu the fallback font carries no merged glyphs either
+        bold_.Clear();
         LogLine("ui", "DejaVu Sans not found (install fonts-dejavu-core); text shows in Latin only");
-    } else if (japanese_.empty()) {
+    } else if (japanese_.Empty()) {
         LogLine("ui", "IPA Gothic not found (install fonts-ipafont-gothic); Japanese text shows as boxes");
     }
     emoji_.AddTextFont(latin_);
@@ -134,8 +122,9 @@ void UiFonts::Load(float pixelScale) {
     emoji_.AddTextFont(japanese_);
     if (!emoji_.Load(EmojiPaths()))
         LogLine("ui", "no emoji font found (install fonts-noto-color-emoji); emoji in names show as boxes");
-    // Latin-1 up front; every other character joins as the scenes show it, so the atlas stays small.
-    for (unsigned c = 0x20; c <= 0xFF; ++c) wanted_[c] = true;
+    // ASCII up front; every other character (accents too) joins as the scenes show it, so the
+    // atlas holds only what is on screen.
+    for (unsigned c = 0x20; c <= 0x7E; ++c) wanted_[c] = true;
     wanted_[0xFFFD] = true;
     wanted_[0x2026] = true;  // "…" ends a text cut to fit
     Build();
@@ -145,7 +134,7 @@ int UiFonts::Kind(char32_t cp) {
     if (Hidden(cp)) return 2;
     if (cp >= kFirstSlot && cp <= kLastSlot) return 1;  // typed private-use characters get a box of their own
     if (cp >= 0x10000) return 1;
-    if (cp < 0x100 || latin_.empty()) return 0;  // Latin-1 is always there
+    if (cp < 0x100 || latin_.Empty()) return 0;  // Latin-1 is always there
     // What the text fonts lack is a picture: the emoji font's, else a box (never "�").
     std::uint8_t& k = bmpKind_[cp];
     if (k == 0xFF) k = emoji_.TextFontsHave(cp) ? 0 : 1;
@@ -242,9 +231,8 @@ std::vector<std::uint8_t> UiFonts::PicturePixels(char32_t cp, int* side) {
     for (const PictureRect& r : pictureRects_)
         if (r.cp == cp && (!best || r.side > best->side)) best = &r;
     if (!best) return {};
-    unsigned char* pixels = nullptr;
     int w = 0, h = 0;
-    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    const std::uint8_t* pixels = AtlasPixels(&w, &h);
     if (!pixels) return {};
     std::vector<std::uint8_t> out;
     for (int y = 0; y < best->side; ++y)
@@ -254,9 +242,21 @@ std::vector<std::uint8_t> UiFonts::PicturePixels(char32_t cp, int* side) {
     return out;
 }
 
+const std::uint8_t* UiFonts::AtlasPixels(int* width, int* height) {
+    *width = *height = 0;
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    // Asked for after a release, the toolkit would bake again from input it no longer has.
+    if (!atlas.TexPixelsAlpha8 && !atlas.TexPixelsRGBA32) return nullptr;
+    unsigned char* pixels = nullptr;
+    atlas.GetTexDataAsRGBA32(&pixels, width, height);
+    return pixels;
+}
+
+void UiFonts::ReleaseAtlasPixels() { ImGui::GetIO().Fonts->ClearTexData(); }
+
 bool UiFonts::Refresh() {
     if (!dirty_) return false;
-    if (latin_.empty()) {
+    if (latin_.Empty()) {
         dirty_ = false;  // ImGui's own font has nothing more to give
         return false;
     }
@@ -276,6 +276,8 @@ void UiFonts::Build() {
     dirty_ = false;
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
+    // As tall as the glyphs need: rounded up to a power of two it was often near half empty.
+    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     regular_.clear();
     boldFonts_.clear();
 
@@ -289,24 +291,26 @@ void UiFonts::Build() {
     }
     ranges_.push_back(0);
 
-    if (latin_.empty()) {
+    if (latin_.Empty()) {
         ImFontConfig config;
         config.SizePixels = 13.0f * pixelScale_;
         regular_.emplace_back(13.0f, io.Fonts->AddFontDefault(&config));
     } else {
         for (bool bold : {false, true}) {
-            std::vector<char>* primary = bold ? &bold_ : &latin_;
-            if (primary->empty()) continue;
+            const FontFile* primary = bold ? &bold_ : &latin_;
+            if (primary->Empty()) continue;
             for (float points : kSizes) {
                 ImFontConfig config;
-                config.FontDataOwnedByAtlas = false;
+                // Handed over as if owned, because the toolkit copies whatever it does not own (ten
+                // sizes of a 6 MB file); the flags are taken back below before it could free them.
+                config.FontDataOwnedByAtlas = true;
                 config.OversampleH = points < 40 ? 2 : 1;  // big glyphs gain nothing from subpixel copies
                 config.OversampleV = 1;
                 ImFont* font = nullptr;
-                for (std::vector<char>* data : {primary, &japanese_}) {
-                    if (data->empty()) continue;
+                for (const FontFile* data : {primary, static_cast<const FontFile*>(&japanese_)}) {
+                    if (data->Empty()) continue;
                     config.MergeMode = font != nullptr;  // glyphs the first file has are kept
-                    font = io.Fonts->AddFontFromMemoryTTF(data->data(), static_cast<int>(data->size()),
+                    font = io.Fonts->AddFontFromMemoryTTF(const_cast<char*>(data->Data()), static_cast<int>(data->Size()),
                                                           points * pixelScale_, &config, ranges_.data());
                 }
                 (bold ? boldFonts_ : regular_).emplace_back(points, font);
@@ -346,7 +350,11 @@ void UiFonts::Build() {
                 if (auto* g = const_cast<ImFontGlyph*>(p.font->FindGlyphNoFallback(p.slot))) g->Colored = 1;
         }
     }
-    // The baked glyphs are all drawing needs; a rebuild adds the files again from our own copies.
+    // The baked glyphs are all drawing needs; a rebuild adds the files again from our own mapping,
+    // which stays ours: the toolkit must not free it.
+    for (ImFontConfig& config : io.Fonts->ConfigData)
+        for (const FontFile* file : {&latin_, &bold_, &japanese_})
+            if (!file->Empty() && config.FontData == file->Data()) config.FontDataOwnedByAtlas = false;
     io.Fonts->ClearInputData();
 }
 

@@ -7,7 +7,7 @@
 // toolkit.
 //
 // Baking every kanji (or even all of Cyrillic and kana) at every size costs hundreds of megabytes
-// of texture, so the atlas starts with Latin-1 and grows by the characters the widgets show.
+// of texture, so the atlas starts with ASCII and grows by the characters the widgets show.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include <imgui.h>
 
 #include "platform/ui/imgui/EmojiFont.h"
+#include "platform/ui/imgui/FontFile.h"
 
 namespace purr::platform::ui_impl {
 
@@ -35,8 +36,8 @@ public:
     bool Refresh();
     // The baked font closest above `points` (display points), scaled down when drawn.
     ImFont* Nearest(float points, bool bold) const;
-    bool HasLatin() const { return !latin_.empty(); }
-    bool HasJapanese() const { return !japanese_.empty(); }
+    bool HasLatin() const { return !latin_.Empty(); }
+    bool HasJapanese() const { return !japanese_.Empty(); }
     bool HasEmoji() const { return emoji_.Loaded(); }
 
     // `utf8` as the atlas spells it: pictured characters turned into their private-use stand-ins,
@@ -45,7 +46,13 @@ public:
     // Where each character of `utf8` is drawn from, once the atlas has been refreshed for it.
     std::vector<std::pair<char32_t, GlyphSource>> Sources(std::string_view utf8, bool bold);
     // The atlas picture of a pictured character at its largest size: side in pixels, RGBA.
+    // Nothing once the atlas pixels have been released.
     std::vector<std::uint8_t> PicturePixels(char32_t cp, int* side);
+    // The baked atlas, RGBA, rows top down; null once released.
+    const std::uint8_t* AtlasPixels(int* width, int* height);
+    // Frees the toolkit's own copies of the atlas (its alpha and RGBA pictures, a fifth of the
+    // window's memory at 2048²) once the caller has copied them out; a rebuild makes them anew.
+    void ReleaseAtlasPixels();
 
     // Where the fonts are looked for, first found wins (tests and the log name them).
     static const std::vector<std::string>& LatinPaths();
@@ -79,7 +86,7 @@ private:
     std::vector<bool> wanted_ = std::vector<bool>(0x10000, false);
     bool dirty_ = false;
     std::vector<ImWchar> ranges_;  // the atlas keeps a pointer to it
-    std::vector<char> latin_, bold_, japanese_;
+    FontFile latin_, bold_, japanese_;
     std::vector<std::pair<float, ImFont*>> regular_, boldFonts_;  // display points, font
 };
 

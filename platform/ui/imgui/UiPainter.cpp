@@ -83,18 +83,22 @@ struct UiPainter::Impl {
 
     explicit Impl(Renderer& r) : renderer(r) {}
 
+    // Our texture keeps the one CPU copy of the atlas (the renderer may need to upload it again);
+    // the toolkit's own two are freed.
     void UploadAtlas() {
         ImGuiIO& io = ImGui::GetIO();
-        unsigned char* pixels = nullptr;
         int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        std::vector<std::uint8_t> copy(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+        const std::uint8_t* pixels = fonts.AtlasPixels(&w, &h);
+        if (!pixels) return;
+        const std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
         if (!atlas || atlas->Width() != w || atlas->Height() != h) {
-            atlas = std::make_shared<Texture>(w, h, std::move(copy));
+            atlas.reset();  // the old one goes before the new one is made
+            atlas = std::make_shared<Texture>(w, h, std::vector<std::uint8_t>(pixels, pixels + bytes));
         } else {
-            atlas->Pixels() = std::move(copy);
+            std::copy_n(pixels, bytes, atlas->Pixels().data());
             atlas->MarkChanged();
         }
+        fonts.ReleaseAtlasPixels();
         io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(renderer.UiTexture(*atlas)));
     }
 
