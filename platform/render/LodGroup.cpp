@@ -54,7 +54,7 @@ void LodGroup::Show(int level) {
         const std::vector<MeshRef>& meshes = set->Level(level);
         const std::size_t n = std::min(meshes.size(), renderers.size());
         for (std::size_t i = 0; i < n; ++i)
-            if (renderers[i] && meshes[i]) renderers[i]->mesh = meshes[i];
+            if (MeshRenderer* r = renderers[i].Get(); r && meshes[i]) r->mesh = meshes[i];
     }
     level_ = level;
 }
@@ -64,7 +64,7 @@ void LodGroup::Refresh() {
         // Far coarser than the map's texels could show at the stage's shadow distance.
         const std::vector<MeshRef>& shadow = set->Level(shadowLevel);
         for (std::size_t i = 0; i < std::min(shadow.size(), renderers.size()); ++i)
-            if (renderers[i]) renderers[i]->shadowMesh = shadow[i];
+            if (MeshRenderer* r = renderers[i].Get()) r->shadowMesh = shadow[i];
         shadowSet_ = true;
     }
     const float share = ScreenShare();

@@ -21,6 +21,7 @@
 
 #include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/WeakRef.h"
 
 namespace purr::platform {
 
@@ -55,7 +56,7 @@ public:
     static int Choose(float share, int current, const Thresholds& t);
 
     std::shared_ptr<Set> set;
-    std::vector<MeshRenderer*> renderers;  // level k's meshes go to these, in order
+    std::vector<WeakRef<MeshRenderer>> renderers;  // level k's meshes go to these, in order
     Thresholds thresholds;
     // The bounding sphere in the object's own space (scaled with it).
     glm::vec3 centre{0.0f};

@@ -23,7 +23,7 @@ class PetLevelsTest : public PetFixture, public ::testing::WithParamInterface<in
 protected:
     static int Triangles(const LodGroup& lod) {
         int n = 0;
-        for (const MeshRenderer* r : lod.renderers) n += r->mesh->TriangleCount();
+        for (const auto& r : lod.renderers) n += r->mesh->TriangleCount();
         return n;
     }
     static Bounds UvBox(const platform::Mesh& m) {
@@ -50,7 +50,7 @@ TEST_P(PetLevelsTest, EachLevelHasFewerTrianglesTheSameBoxAndTheSameLooks) {
     const int fine = Triangles(*lod);
     const Bounds fineBox = DrawnBounds(pet);
     std::vector<platform::MeshRef> fineMeshes;
-    for (const MeshRenderer* r : lod->renderers) fineMeshes.push_back(r->mesh);
+    for (const auto& r : lod->renderers) fineMeshes.push_back(r->mesh);
 
     int previous = fine;
     for (int level = 1; level < LodGroup::kLevels; ++level) {
@@ -151,7 +151,7 @@ TEST_F(PetLevelChoiceTest, APetGoesCoarserAsItWalksAwayAndFinerAsItComesBack) {
         pet.transform().SetPosition({0, 0, w.distance});
         Run(kStep);
         EXPECT_EQ(lod->Level(), w.level) << "at " << w.distance << " m";
-        for (const MeshRenderer* r : lod->renderers) ASSERT_NE(r->shadowMesh, nullptr) << "the shadow map draws it coarse";
+        for (const auto& r : lod->renderers) ASSERT_NE(r->shadowMesh, nullptr) << "the shadow map draws it coarse";
     }
     // A narrow lens brings a far pet close: the pet camera and the shop's preview see it finest.
     pet.transform().SetPosition({0, 0, 3.0f});

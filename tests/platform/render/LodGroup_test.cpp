@@ -131,4 +131,20 @@ TEST_F(LodGroupTest, TheGroupFollowsTheCameraKeepsTheBoxAndNeverChoosesWithoutAC
     EXPECT_EQ(lod.Level(), 0);
 }
 
+TEST_F(LodGroupTest, ARendererDestroyedBeforeItsGroupIsSkipped) {
+    const MeshRef fine = Tri(1.0f, 2), coarse = Tri(1.0f, 1);
+    auto set = std::make_shared<LodGroup::Set>([&](int level) { return std::vector<MeshRef>{level ? coarse : fine, level ? coarse : fine}; });
+    GameObject& thing = engine.CreateGameObject("Thing");
+    GameObject& part = engine.CreateGameObject("Part", &thing.transform());
+    auto& kept = thing.AddComponent<MeshRenderer>(fine, std::make_shared<Material>());
+    auto& lod = thing.AddComponent<LodGroup>();
+    lod.set = set;
+    lod.renderers = {&part.AddComponent<MeshRenderer>(fine, std::make_shared<Material>()), &kept};
+    engine.Step(0.016f);
+    engine.Destroy(&part);
+    engine.Step(0.016f);
+    lod.Show(2);
+    EXPECT_EQ(kept.mesh, coarse);
+}
+
 }  // namespace
