@@ -25,7 +25,8 @@ int LodGroup::Choose(float share, int current, const Thresholds& t) {
     // Coarser while the share is below this level's threshold, finer while it is well above the
     // threshold of the level before; one of the two at most applies.
     while (level < kLevels - 1 && share < t.coarser[static_cast<std::size_t>(level)]) ++level;
-    while (level > 0 && share > t.coarser[static_cast<std::size_t>(level - 1)] * (1.0f + t.hysteresis)) --level;
+    while (level > 0 && share > t.coarser[static_cast<std::size_t>(level - 1)] * (1.0f + t.hysteresis))
+        --level;
     return level;
 }
 
@@ -34,7 +35,8 @@ float LodGroup::ScreenShare() const {
     if (!world) return -1.0f;
     const glm::mat4 m = transform().LocalToWorld();
     const glm::vec3 at = glm::vec3(m * glm::vec4(centre, 1.0f));
-    const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    const float scale =
+        std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
     const float r = radius * scale;
     float best = -1.0f;
     for (const Camera* c : world->cameras) {
@@ -73,8 +75,12 @@ void LodGroup::Refresh() {
     if (level != level_) Show(level);
 }
 
-void LodGroup::Start() { Refresh(); }
+void LodGroup::Start() {
+    Refresh();
+}
 
-void LodGroup::LateUpdate() { Refresh(); }
+void LodGroup::LateUpdate() {
+    Refresh();
+}
 
 }  // namespace purr::platform
