@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -366,6 +367,7 @@ int StepWrite(const WriteStatements& st, const PendingKey& k, const PendingValue
 class BackgroundCommitter {
 public:
     struct Outcome {
+        std::uint64_t batch = 0;  // its number, counted from 1 in the order handed over
         bool ok = true;
         std::string what;     // the step that failed, in the log's words
         std::string message;  // SQLite's report
@@ -386,31 +388,33 @@ public:
     BackgroundCommitter(const BackgroundCommitter&) = delete;
     BackgroundCommitter& operator=(const BackgroundCommitter&) = delete;
 
-    // Whether a batch was handed over and its outcome not yet taken (the game's thread only).
-    bool Busy() const { return busy_; }
+    // Whether batches were handed over whose outcome is not taken yet (the game's thread only).
+    bool Busy() const { return taken_ != submitted_; }
 
-    void Submit(WriteList writes) {
+    // Queues a batch behind the others; its number.
+    std::uint64_t Submit(WriteList writes) {
+        std::uint64_t n;
         {
             std::lock_guard lock(m_);
-            job_ = std::move(writes);
+            n = ++submitted_;
+            queue_.push_back({n, std::move(writes)});
         }
-        busy_ = true;
         cv_.notify_all();
+        return n;
     }
 
-    // The outcome of the batch handed over; with `wait`, once it is there, else only if it is.
-    std::optional<Outcome> Take(bool wait) {
-        if (!busy_) return std::nullopt;
+    // The failures among the batches done since the last call; with `wait`, once every batch
+    // handed over is done. Without, nothing when the worker is busy reporting.
+    std::vector<Outcome> Take(bool wait) {
         std::unique_lock lock(m_, std::defer_lock);
         if (wait)
             lock.lock();
         else if (!lock.try_lock())
-            return std::nullopt;
-        if (wait) cv_.wait(lock, [this] { return outcome_.has_value(); });
-        if (!outcome_) return std::nullopt;
-        std::optional<Outcome> out = std::move(outcome_);
-        outcome_.reset();
-        busy_ = false;
+            return {};
+        if (wait) cv_.wait(lock, [this] { return done_ == submitted_; });
+        taken_ = done_;
+        std::vector<Outcome> out;
+        out.swap(failures_);
         return out;
     }
 
@@ -427,14 +431,16 @@ private:
     void Loop() {
         std::unique_lock lock(m_);
         for (;;) {
-            cv_.wait(lock, [this] { return stop_ || (job_ && !held_); });
-            if (job_ && !held_) {
-                WriteList writes = std::move(*job_);
-                job_.reset();
+            cv_.wait(lock, [this] { return stop_ || (!queue_.empty() && !held_); });
+            if (!queue_.empty() && !held_) {
+                auto [n, writes] = std::move(queue_.front());
+                queue_.pop_front();
                 lock.unlock();
                 Outcome o = Run(std::move(writes));
+                o.batch = n;
                 lock.lock();
-                outcome_ = std::move(o);
+                ++done_;
+                if (!o.ok) failures_.push_back(std::move(o));
                 cv_.notify_all();
                 continue;
             }
@@ -508,11 +514,13 @@ private:
     std::atomic<std::uint64_t>& background_;
     sqlite3* db_ = nullptr;  // the worker's own
     WriteStatements st_;
-    bool busy_ = false;  // the game's thread's
+    std::uint64_t taken_ = 0;  // the game's thread's
     std::mutex m_;
     std::condition_variable cv_;
-    std::optional<WriteList> job_;
-    std::optional<Outcome> outcome_;
+    std::uint64_t submitted_ = 0;  // written by the game's thread, under the lock
+    std::uint64_t done_ = 0;
+    std::deque<std::pair<std::uint64_t, WriteList>> queue_;
+    std::vector<Outcome> failures_;
     bool held_ = false;
     bool stop_ = false;
     std::thread thread_;  // last: it starts once everything above is there
@@ -534,6 +542,8 @@ struct Storage::Impl {
     bool offFrame = false;
     WriteList offFrameWrites;
     std::unique_ptr<BackgroundCommitter> committer;  // made at the first such batch
+    // For each key in a batch on its way, the number of the last batch that holds it.
+    std::map<PendingKey, std::uint64_t> offFrameLatest;
     bool holdBackground = false;
     int framesSinceRetry = 0;
     // Writes of the open transaction, so that a commit the disk refuses loses none of them.
@@ -624,11 +634,15 @@ struct Storage::Impl {
             holdBackground = false;
             committer->Hold(false);
         }
-        std::optional<BackgroundCommitter::Outcome> o = committer->Take(wait);
-        if (!o || o->ok) return;
-        writesFailed = true;
-        FailWith(o->what, o->message);
-        for (auto& [k, v] : o->writes) unsaved[k] = std::move(v);
+        for (BackgroundCommitter::Outcome& o : committer->Take(wait)) {
+            writesFailed = true;
+            FailWith(o.what, o.message);
+            // A later batch on its way holds a newer value of a key: that one stands.
+            for (auto& [k, v] : o.writes)
+                if (auto it = offFrameLatest.find(k); it == offFrameLatest.end() || it->second == o.batch)
+                    unsaved[k] = std::move(v);
+        }
+        if (!committer->Busy()) offFrameLatest.clear();
     }
 
     void SubmitOffFrame() {
@@ -638,8 +652,13 @@ struct Storage::Impl {
             committer = std::make_unique<BackgroundCommitter>(file, commits, backgroundCommits);
             if (holdBackground) committer->Hold(true);
         }
-        committer->Submit(std::move(offFrameWrites));
-        offFrameWrites.clear();
+        WriteList writes;
+        writes.swap(offFrameWrites);
+        std::vector<PendingKey> keys;
+        keys.reserve(writes.size());
+        for (const auto& [k, v] : writes) keys.push_back(k);
+        const std::uint64_t n = committer->Submit(std::move(writes));
+        for (PendingKey& k : keys) offFrameLatest.insert_or_assign(std::move(k), n);
     }
 
     void BadValue(std::string_view where, std::string_view key) {
@@ -1116,8 +1135,6 @@ void Storage::EndFrame() {
 void Storage::BeginBatch(Commit when) {
     Impl& i = *impl_;
     if (i.batchDepth == 0 && when == Commit::OffFrame && i.db && i.mode == Mode::File && !i.InTransaction()) {
-        // One such batch on its way at a time: the one before has long landed when the next comes.
-        i.Settle();
         i.offFrame = true;
     } else if (i.db) {
         i.BeginFrame();

@@ -28,7 +28,9 @@ sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<FaultFile*>(f)->re
 int Fault(sqlite3_file* f, int FaultRule::*which) {
     if (!g_armed || !reinterpret_cast<FaultFile*>(f)->target) return 0;
     const int rc = g_rule.*which;
-    if (rc) ++g_injected;
+    if (!rc) return 0;
+    if (g_rule.limit > 0 && g_injected.load() >= g_rule.limit) return 0;
+    ++g_injected;
     return rc;
 }
 

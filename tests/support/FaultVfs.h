@@ -19,6 +19,7 @@ struct FaultRule {
     int readError = 0;   // every read fails with this code (SQLITE_IOERR_READ)
     int writeError = 0;  // every write, truncation and sync fails with this code (SQLITE_FULL, SQLITE_IOERR_WRITE)
     int lockError = 0;   // taking a lock fails with this (SQLITE_BUSY): someone else holds the file
+    int limit = 0;       // above 0: only so many calls fail, then the disk is well again
 };
 
 class FaultVfs {

@@ -323,5 +323,36 @@ TEST(StorageFaults, AnOffFrameBatchRefusedByAFullDiskWaitsAndLandsWhole) {
     }
 }
 
+// Two batches on their way and the disk refuses the first only: the second lands, and of the first
+// only what the second did not write again waits to be written; the file never goes back to it.
+TEST(StorageFaults, ARefusedOffFrameBatchNeverComesBackOverANewerOne) {
+    ScopedFaultVfs vfs;
+    TempFolder folder;
+    const fs::path db = folder.Path() / "purrloft.db";
+    MakeSave(db);
+    Storage s(db);
+    s.HoldOffFrameCommits(true);
+    for (int stomach : {150, 140}) {
+        SaveBatch batch(s, Storage::Commit::OffFrame);
+        s.Save("C0.kv3", "Stomach", std::int32_t{stomach});
+        if (stomach == 150) s.Save("C0.kv3", "Emotion", std::int32_t{90});
+    }
+    FaultVfs::Arm(Rule([](FaultRule& r) {
+        r.writeError = SQLITE_FULL;
+        r.limit = 1;
+    }));
+    EXPECT_EQ(StorageLogLines([&] { s.Flush(); }), 1);
+    EXPECT_EQ(FaultVfs::Injected(), 1);
+    FaultVfs::Disarm();
+    EXPECT_EQ(s.OffFrameCommitCount(), 1u);
+    EXPECT_EQ(s.LoadInt("C0.kv3", "Stomach", 0), 140);
+    EXPECT_EQ(s.LoadInt("C0.kv3", "Emotion", 0), 90);
+    for (int i = 0; i < 120 && s.HasUnsavedChanges(); ++i) s.EndFrame();
+    EXPECT_FALSE(s.HasUnsavedChanges());
+    Storage peek(db);
+    EXPECT_EQ(peek.LoadInt("C0.kv3", "Stomach", 0), 140);
+    EXPECT_EQ(peek.LoadInt("C0.kv3", "Emotion", 0), 90);
+}
+
 }  // namespace
 }  // namespace purr::platform

@@ -523,6 +523,28 @@ TEST_F(StorageTest, AnOffFrameBatchLandsWholeBeforeAnythingWrittenAfterIt) {
     }
 }
 
+// Batches handed over one after another, faster than the disk syncs: the frame does not wait for
+// the one before, and they land in the order given.
+TEST_F(StorageTest, OffFrameBatchesQueueAndLandInOrder) {
+    Storage s(Db());
+    s.HoldOffFrameCommits(true);
+    for (int minute = 1; minute <= 5; ++minute) {
+        SaveBatch batch(s, Storage::Commit::OffFrame);
+        s.Save("C0.kv3", "Stomach", 200 - minute);
+        s.Save("General.kv3", "Minute", minute);
+        if (minute == 3) s.Save("C1.kv3", "Stomach", 33);
+    }
+    EXPECT_EQ(s.OffFrameCommitCount(), 0u);
+    EXPECT_EQ(s.LoadInt("C0.kv3", "Stomach", -1), 195);
+    s.HoldOffFrameCommits(false);
+    s.Flush();
+    EXPECT_EQ(s.OffFrameCommitCount(), 5u);
+    Storage other(Db());
+    EXPECT_EQ(other.LoadInt("C0.kv3", "Stomach", -1), 195);
+    EXPECT_EQ(other.LoadInt("General.kv3", "Minute", -1), 5);
+    EXPECT_EQ(other.LoadInt("C1.kv3", "Stomach", -1), 33);
+}
+
 // Where it cannot go off the frame without splitting writes that belong together, it lands with them.
 TEST_F(StorageTest, AnOffFrameBatchInsideAWritingFrameOrABatchLandsWithIt) {
     for (bool insideBatch : {false, true}) {
