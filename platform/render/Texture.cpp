@@ -24,6 +24,15 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
            "RGBA pixels: four bytes each");
 }
 
+void Texture::Replace(int width, int height, std::vector<std::uint8_t> rgba) {
+    assert(width > 0 && height > 0 && rgba.size() == static_cast<std::size_t>(width) * height * 4 &&
+           "RGBA pixels: four bytes each");
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    ++version_;
+}
+
 void Texture::SetPixel(int x, int y, const glm::vec4& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return;
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];

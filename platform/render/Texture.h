@@ -42,6 +42,9 @@ public:
     glm::vec4 GetPixel(int x, int y) const;
     // Call after editing the pixels of a texture that has been drawn.
     void MarkChanged() { ++version_; }
+    // New pixels at a new size, kept under the same id: the renderer swaps its copy for the new
+    // one at once (a new texture would leave the old copy on the GPU until it is forgotten).
+    void Replace(int width, int height, std::vector<std::uint8_t> rgba);
 
     bool smooth = true;   // linear filtering; false for crisp pixel art
     bool repeat = false;  // wrap instead of clamp

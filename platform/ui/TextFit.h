@@ -3,6 +3,7 @@
 // over another in any language, and that every character has a real glyph.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,6 +52,8 @@ public:
     std::vector<std::uint8_t> Picture(char32_t cp, int* side);
     bool HasEmojiFont() const;
     bool HasJapaneseFont() const;
+    // The atlas as the window would upload it: width × height × 4 bytes.
+    std::size_t AtlasBytes();
 
 private:
     TextFit();

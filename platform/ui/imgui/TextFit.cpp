@@ -106,6 +106,13 @@ std::vector<std::uint8_t> TextFit::Picture(char32_t cp, int* side) {
     return impl_->With([&] { return impl_->fonts.PicturePixels(cp, side); });
 }
 
+std::size_t TextFit::AtlasBytes() {
+    return impl_->With([] {
+        const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        return static_cast<std::size_t>(atlas.TexWidth) * static_cast<std::size_t>(atlas.TexHeight) * 4;
+    });
+}
+
 bool TextFit::HasEmojiFont() const { return impl_->fonts.HasEmoji(); }
 bool TextFit::HasJapaneseFont() const { return impl_->fonts.HasJapanese(); }
 

@@ -91,9 +91,11 @@ struct UiPainter::Impl {
         const std::uint8_t* pixels = fonts.AtlasPixels(&w, &h);
         if (!pixels) return;
         const std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
-        if (!atlas || atlas->Width() != w || atlas->Height() != h) {
-            atlas.reset();  // the old one goes before the new one is made
+        if (!atlas) {
             atlas = std::make_shared<Texture>(w, h, std::vector<std::uint8_t>(pixels, pixels + bytes));
+        } else if (atlas->Width() != w || atlas->Height() != h) {
+            atlas->Pixels() = {};  // the old picture goes before the new one is copied
+            atlas->Replace(w, h, std::vector<std::uint8_t>(pixels, pixels + bytes));
         } else {
             std::copy_n(pixels, bytes, atlas->Pixels().data());
             atlas->MarkChanged();

@@ -1,6 +1,7 @@
 // The renderer on a real GL driver (skipped when there is no display; run under xvfb-run): shadows
 // on the floor, depth and face order, batching that draws the same picture with fewer draws, the
-// same shaders on OpenGL ES 3.0, particles and blob shadows, and icons drawn from models.
+// same shaders on OpenGL ES 3.0, particles and blob shadows, icons drawn from models (made on
+// demand too), and a texture replaced at a new size.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -242,6 +243,72 @@ TEST_P(GlRenderTest, IconsAreDrawnFromTheModelOnFirstUse) {
     const Rgb corner = PixelAt(px, kSize, {3, 3});
     EXPECT_GT(centre.r, centre.g + 60) << "the model is missing from its icon";
     EXPECT_GT(corner.b, corner.r) << "the icon's background is not see-through";
+}
+
+TEST_P(GlRenderTest, AnIconMadeOnDemandIsDrawnFromItsModelAndLetsItGo) {
+    std::weak_ptr<const Model> made;
+    int makes = 0;
+    auto source = std::make_shared<IconSource>();
+    source->make = [&] {
+        ++makes;
+        auto model = std::make_shared<Model>();
+        model->AddPart("ball", -1, Cube(0.3f), MakeMaterial(Color{0.9f, 0.15f, 0.1f, 1}));
+        made = model;
+        return std::shared_ptr<const Model>(model);
+    };
+    auto icon = std::make_shared<Texture>(128, 128, std::vector<std::uint8_t>{});
+    icon->icon = source;
+    std::string why;
+    auto view = GameView::Create(1.0f, &why);
+    ASSERT_NE(view, nullptr) << why;
+    GameObject& o = engine.CreateGameObject("icon");
+    auto& image = o.AddComponent<Image>();
+    image.rect = RectLayout::Fill();
+    image.sprite = icon;
+    EXPECT_EQ(makes, 0) << "made before anything showed it";
+    std::vector<std::uint8_t> px;
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_TRUE(view->renderer().BeginOffscreen(kSize, 0));
+        view->Draw(engine, glm::vec2(kSize), kSize);
+        px = view->renderer().ReadPixels(kSize);
+        view->renderer().EndOffscreen();
+    }
+    const Rgb centre = PixelAt(px, kSize, glm::vec2(kSize) * 0.5f);
+    EXPECT_GT(centre.r, centre.g + 60) << "the model is missing from its icon";
+    EXPECT_EQ(makes, 1) << "drawn once, then shown from the texture";
+    EXPECT_TRUE(made.expired()) << "the model outlived its drawing";
+}
+
+// The font atlas changes size as characters join: the same texture, new pixels, drawn at once.
+TEST_P(GlRenderTest, ATextureReplacedAtANewSizeShowsItsNewPixels) {
+    auto solid = [](int side, std::uint8_t r, std::uint8_t g) {
+        std::vector<std::uint8_t> px;
+        for (int i = 0; i < side * side; ++i) px.insert(px.end(), {r, g, 0, 255});
+        return px;
+    };
+    auto texture = std::make_shared<Texture>(2, 2, solid(2, 230, 0));
+    std::string why;
+    auto view = GameView::Create(1.0f, &why);
+    ASSERT_NE(view, nullptr) << why;
+    GameObject& o = engine.CreateGameObject("picture");
+    auto& image = o.AddComponent<Image>();
+    image.rect = RectLayout::Fill();
+    image.sprite = texture;
+    auto draw = [&] {
+        EXPECT_TRUE(view->renderer().BeginOffscreen(kSize, 0));
+        view->Draw(engine, glm::vec2(kSize), kSize);
+        auto px = view->renderer().ReadPixels(kSize);
+        view->renderer().EndOffscreen();
+        return PixelAt(px, kSize, glm::vec2(kSize) * 0.5f);
+    };
+    const Rgb before = draw();
+    EXPECT_GT(before.r, before.g + 150);
+    const std::uint64_t id = texture->Id();
+    texture->Replace(4, 4, solid(4, 0, 230));
+    EXPECT_EQ(texture->Id(), id);
+    EXPECT_EQ(texture->Width(), 4);
+    const Rgb after = draw();
+    EXPECT_GT(after.g, after.r + 150) << "the old picture is still drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, GlRenderTest, ::testing::Values(GlApi::Desktop, GlApi::Es),
