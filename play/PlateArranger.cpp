@@ -101,7 +101,9 @@ glm::vec2 PlateArranger::ShiftSearch::Search(const UiRect& rect, const UiRect& b
     if (free) return glm::vec2(0.0f);
     // The moves are weighed as they are found: most often none is free, and then their order
     // would not matter; where some are, the shortest wins, and of equal ones the first found.
+    // A move met again (two steps in either order often land on the same spot) was weighed already.
     steps_.clear();
+    tried_.Clear();
     bool found = false;
     float bestLength = 0.0f;
     glm::vec2 best(0.0f);
@@ -109,18 +111,33 @@ glm::vec2 PlateArranger::ShiftSearch::Search(const UiRect& rect, const UiRect& b
         const UiRect r = Moved(rect, from);
         const auto step = [&](glm::vec2 at) {
             if (keepSteps) steps_.push_back(at);
+            // Far beyond what could still win: no need for the exact length.
+            const float limit = found ? std::min(reach, bestLength) : reach;
+            if (at.x * at.x + at.y * at.y > (limit + 1.0f) * (limit + 1.0f)) return;
             const float length = glm::length(at);
-            if (length > reach || (found && length >= bestLength) || !clear(Moved(rect, at))) return;
+            if (length > reach || (found && length >= bestLength)) return;
+            const UiRect moved = Moved(rect, at);
+            if (!Inside(moved, bounds) || !tried_.Insert(at) || !clear(moved)) return;
             found = true;
             bestLength = length;
             best = at;
         };
+        // A second step up or down keeps the first one's sideways part, and the other way round:
+        // from beyond reach (or the best so far) that way it cannot come back within it.
+        const float limit = (found ? std::min(reach, bestLength) : reach) + 1.0f;
+        const bool upDown = keepSteps || std::abs(from.x) <= limit;
+        const bool aside = keepSteps || std::abs(from.y) <= limit;
         for (const UiRect& o : near_) {
+            if (!(upDown || aside)) break;
             if (!Overlaps(r, o)) continue;
-            step(from + glm::vec2(0.0f, o.min.y - r.max.y - kGap));
-            step(from + glm::vec2(0.0f, o.max.y - r.min.y + kGap));
-            step(from + glm::vec2(o.min.x - r.max.x - kGap, 0.0f));
-            step(from + glm::vec2(o.max.x - r.min.x + kGap, 0.0f));
+            if (upDown) {
+                step(from + glm::vec2(0.0f, o.min.y - r.max.y - kGap));
+                step(from + glm::vec2(0.0f, o.max.y - r.min.y + kGap));
+            }
+            if (aside) {
+                step(from + glm::vec2(o.min.x - r.max.x - kGap, 0.0f));
+                step(from + glm::vec2(o.max.x - r.min.x + kGap, 0.0f));
+            }
         }
         // Back inside the bounds where a step took it out.
         glm::vec2 in(0.0f);
@@ -131,9 +148,60 @@ glm::vec2 PlateArranger::ShiftSearch::Search(const UiRect& rect, const UiRect& b
         if (in != glm::vec2(0.0f)) step(from + in);
     };
     around(glm::vec2(0.0f), true);
-    for (size_t t = 0; t < steps_.size(); ++t) around(steps_[t], false);  // for a rect between two buttons
+    // Then a second step from each first one, for a rect between two buttons.
+    steppedFrom_.Clear();
+    for (size_t t = 0; t < steps_.size(); ++t)
+        if (steppedFrom_.Insert(steps_[t])) around(steps_[t], false);
     free = found;
     return best;
+}
+
+void PlateArranger::ShiftSearch::Seen::Clear() {
+    if (keys_.empty()) {
+        keys_.resize(1024);
+        stamps_.assign(1024, 0);
+    }
+    count_ = 0;
+    if (++stamp_ == 0) {  // wrapped: forget every old mark for real
+        std::fill(stamps_.begin(), stamps_.end(), 0u);
+        stamp_ = 1;
+    }
+}
+
+bool PlateArranger::ShiftSearch::Seen::Insert(glm::vec2 v) {
+    if ((count_ + 1) * 2 > keys_.size()) Grow();
+    return Place(Key(v));
+}
+
+std::uint64_t PlateArranger::ShiftSearch::Seen::Key(glm::vec2 v) {
+    // The exact bits: only the very same move is the same.
+    std::uint32_t x = 0, y = 0;
+    std::memcpy(&x, &v.x, sizeof x);
+    std::memcpy(&y, &v.y, sizeof y);
+    return (std::uint64_t{x} << 32) | y;
+}
+
+bool PlateArranger::ShiftSearch::Seen::Place(std::uint64_t key) {
+    const size_t mask = keys_.size() - 1;
+    for (size_t i = ((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;; i = (i + 1) & mask) {
+        if (stamps_[i] != stamp_) {
+            stamps_[i] = stamp_;
+            keys_[i] = key;
+            ++count_;
+            return true;
+        }
+        if (keys_[i] == key) return false;
+    }
+}
+
+void PlateArranger::ShiftSearch::Seen::Grow() {
+    std::vector<std::uint64_t> keys(keys_.size() * 2);
+    std::vector<std::uint32_t> stamps(keys_.size() * 2, 0u);
+    keys.swap(keys_);
+    stamps.swap(stamps_);
+    count_ = 0;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (stamps[i] == stamp_) Place(keys[i]);
 }
 
 void PlateArranger::AddHint(platform::GameObject& hint) {

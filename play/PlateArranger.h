@@ -7,6 +7,7 @@
 // Lives on the object that holds every plate; the plates are its children.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -66,6 +67,22 @@ class PlateArranger : public platform::Component {
             glm::vec2 shift{0.0f};
             bool free = false;
         };
+        // Which moves a search has met, by their exact bits; emptied at once for the next search.
+        class Seen {
+          public:
+            void Clear();
+            bool Insert(glm::vec2 v);  // false when it was there already
+
+          private:
+            static std::uint64_t Key(glm::vec2 v);
+            bool Place(std::uint64_t key);
+            void Grow();
+            std::vector<std::uint64_t> keys_;
+            std::vector<std::uint32_t> stamps_;
+            std::uint32_t stamp_ = 0;
+            size_t count_ = 0;
+        };
+        Seen tried_, steppedFrom_;
         std::vector<Memo> memo_;
         size_t call_ = 0;
         std::vector<platform::UiRect> near_;

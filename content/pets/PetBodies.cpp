@@ -611,7 +611,7 @@ void BuildBody(GameObject& root, int shape) {
     const BodyLods& lods = BodyLevels(shape);
     auto& lod = root.AddComponent<LodGroup>();
     lod.set = lods.set;
-    lod.renderers = std::move(drawn);
+    lod.renderers.assign(drawn.begin(), drawn.end());
     lod.centre = lods.centre;
     lod.radius = lods.radius;
 

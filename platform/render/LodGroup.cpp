@@ -25,7 +25,8 @@ int LodGroup::Choose(float share, int current, const Thresholds& t) {
     // Coarser while the share is below this level's threshold, finer while it is well above the
     // threshold of the level before; one of the two at most applies.
     while (level < kLevels - 1 && share < t.coarser[static_cast<std::size_t>(level)]) ++level;
-    while (level > 0 && share > t.coarser[static_cast<std::size_t>(level - 1)] * (1.0f + t.hysteresis)) --level;
+    while (level > 0 && share > t.coarser[static_cast<std::size_t>(level - 1)] * (1.0f + t.hysteresis))
+        --level;
     return level;
 }
 
@@ -34,7 +35,8 @@ float LodGroup::ScreenShare() const {
     if (!world) return -1.0f;
     const glm::mat4 m = transform().LocalToWorld();
     const glm::vec3 at = glm::vec3(m * glm::vec4(centre, 1.0f));
-    const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    const float scale =
+        std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
     const float r = radius * scale;
     float best = -1.0f;
     for (const Camera* c : world->cameras) {
@@ -54,7 +56,7 @@ void LodGroup::Show(int level) {
         const std::vector<MeshRef>& meshes = set->Level(level);
         const std::size_t n = std::min(meshes.size(), renderers.size());
         for (std::size_t i = 0; i < n; ++i)
-            if (renderers[i] && meshes[i]) renderers[i]->mesh = meshes[i];
+            if (MeshRenderer* r = renderers[i].Get(); r && meshes[i]) r->mesh = meshes[i];
     }
     level_ = level;
 }
@@ -64,7 +66,7 @@ void LodGroup::Refresh() {
         // Far coarser than the map's texels could show at the stage's shadow distance.
         const std::vector<MeshRef>& shadow = set->Level(shadowLevel);
         for (std::size_t i = 0; i < std::min(shadow.size(), renderers.size()); ++i)
-            if (renderers[i]) renderers[i]->shadowMesh = shadow[i];
+            if (MeshRenderer* r = renderers[i].Get()) r->shadowMesh = shadow[i];
         shadowSet_ = true;
     }
     const float share = ScreenShare();
@@ -73,8 +75,12 @@ void LodGroup::Refresh() {
     if (level != level_) Show(level);
 }
 
-void LodGroup::Start() { Refresh(); }
+void LodGroup::Start() {
+    Refresh();
+}
 
-void LodGroup::LateUpdate() { Refresh(); }
+void LodGroup::LateUpdate() {
+    Refresh();
+}
 
 }  // namespace purr::platform

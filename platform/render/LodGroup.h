@@ -3,9 +3,10 @@
 //
 // Level 0 is the finest and what a group starts with (and keeps while no camera is on). The level
 // follows the object's screen share: the diameter of its bounding sphere over the height of the
-// screen (times the camera's detailBias), on the camera where it shows biggest. A level gives way to the next coarser one below
-// its threshold and comes back only above it by the hysteresis margin, so an object standing at a
-// boundary does not flicker. Each renderer also gets the shadow level's mesh for the shadow map.
+// screen (times the camera's detailBias), on the camera where it shows biggest. A level gives way to the next
+// coarser one below its threshold and comes back only above it by the hysteresis margin, so an object
+// standing at a boundary does not flicker. Each renderer also gets the shadow level's mesh for the shadow
+// map.
 //
 // The level meshes are made by whoever builds the object (all renderers of one level at once, the
 // first time a group asks for that level) and shared by every group of the same set. They must keep
@@ -21,23 +22,24 @@
 
 #include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/WeakRef.h"
 
 namespace purr::platform {
 
 class MeshRenderer;
 
 class LodGroup : public Component {
-public:
+  public:
     static constexpr int kLevels = 3;
 
     // The meshes of each level for the group's renderers, in their order, made on first use.
     class Set {
-    public:
+      public:
         explicit Set(std::function<std::vector<MeshRef>(int level)> make) : make_(std::move(make)) {}
         const std::vector<MeshRef>& Level(int level);
         bool Made(int level) const { return made_[static_cast<std::size_t>(level)]; }
 
-    private:
+      private:
         std::function<std::vector<MeshRef>(int)> make_;
         std::array<std::vector<MeshRef>, kLevels> meshes_;
         std::array<bool, kLevels> made_{};
@@ -55,7 +57,7 @@ public:
     static int Choose(float share, int current, const Thresholds& t);
 
     std::shared_ptr<Set> set;
-    std::vector<MeshRenderer*> renderers;  // level k's meshes go to these, in order
+    std::vector<WeakRef<MeshRenderer>> renderers;  // level k's meshes go to these, in order
     Thresholds thresholds;
     // The bounding sphere in the object's own space (scaled with it).
     glm::vec3 centre{0.0f};
@@ -70,11 +72,11 @@ public:
     // Puts level `level` on the renderers as it is (tests, pictures).
     void Show(int level);
 
-protected:
+  protected:
     void Start() override;
     void LateUpdate() override;
 
-private:
+  private:
     int level_ = 0;
     bool shadowSet_ = false;
 };

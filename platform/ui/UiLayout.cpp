@@ -34,29 +34,50 @@ glm::vec2 ToReference(glm::vec2 points, glm::vec2 scale) {
     return {std::abs(scale.x) > 1e-6f ? points.x / scale.x : 0.0f, std::abs(scale.y) > 1e-6f ? points.y / scale.y : 0.0f};
 }
 
+bool Gone(const Component* c) { return c && c->Destroying(); }
+
+// The parts of `o` the layout looks at, as GetComponent would find them now.
+const UiLayoutCache::Parts& PartsOf(UiLayoutCache& cache, const GameObject& o) {
+    auto [it, made] = cache.parts.try_emplace(&o);
+    UiLayoutCache::Parts& p = it->second;
+    // A component being destroyed is skipped by GetComponent at once, before the stamp moves.
+    bool stale = made || Gone(p.toast) || Gone(p.fade) || Gone(p.safeArea) || Gone(p.anchor) || Gone(p.list);
+    for (size_t i = 0; i < p.widgets.size() && !stale; ++i) stale = p.widgets[i]->Destroying();
+    if (stale) {
+        p.widgets = o.GetComponents<Widget>();
+        p.toast = o.GetComponent<Toast>();
+        p.fade = o.GetComponent<WidgetFade>();
+        p.safeArea = o.GetComponent<SafeArea>();
+        p.anchor = o.GetComponent<WorldAnchor>();
+        p.list = o.GetComponent<ScrollList>();
+    }
+    return p;
+}
+
 struct Layouter {
     glm::vec2 screen;
     SafeAreaInsets safe;
     std::vector<WidgetPlacement>& out;
-    const std::unordered_set<const GameObject*>& holders;  // objects with a widget on or below them
+    UiLayoutCache& cache;
+    std::vector<Widget*> widgets;  // scratch
 
     // `rowRect`, when given, is the place a scroll list gives this row (in the list's units).
     void Visit(GameObject& o, const Frame& parent, const glm::vec4* rowRect) {
-        if (!o.ActiveSelf() || o.Destroying() || !holders.count(&o)) return;
-        std::vector<Widget*> widgets;
-        for (Widget* w : o.GetComponents<Widget>())
+        if (!o.ActiveSelf() || o.Destroying() || !cache.holders.count(&o)) return;
+        const UiLayoutCache::Parts& parts = PartsOf(cache, o);
+        widgets.clear();
+        for (Widget* w : parts.widgets)
             if (w->Enabled()) widgets.push_back(w);
 
         Frame mine = parent;
-        if (auto* toast = o.GetComponent<Toast>(); toast && toast->Enabled()) mine.overlay = true;
-        if (auto* fade = o.GetComponent<WidgetFade>(); fade && fade->Enabled())
-            mine.alpha *= std::clamp(fade->alpha, 0.0f, 1.0f);
+        if (auto* toast = parts.toast; toast && toast->Enabled()) mine.overlay = true;
+        if (auto* fade = parts.fade; fade && fade->Enabled()) mine.alpha *= std::clamp(fade->alpha, 0.0f, 1.0f);
         if (!widgets.empty()) {
             const RectLayout& r = widgets.front()->rect;
             const glm::vec2 local(o.transform().LocalScale());
             const glm::vec2 parentSize = parent.refSize;
             glm::vec2 minRef, size;
-            if (o.GetComponent<SafeArea>()) {
+            if (parts.safeArea) {
                 const UiRect area{{safe.left, safe.top}, {screen.x - safe.right, screen.y - safe.bottom}};
                 mine.rect = area;
                 mine.scale = parent.scale;
@@ -70,7 +91,7 @@ struct Layouter {
                     const glm::vec2 cornerMin = parentSize * amin, cornerMax = parentSize * amax;
                     size = (cornerMax - cornerMin) + r.size;
                     glm::vec2 pivotAt = cornerMin + (cornerMax - cornerMin) * r.pivot + r.offset;
-                    if (auto* anchor = o.GetComponent<WorldAnchor>()) {
+                    if (auto* anchor = parts.anchor) {
                         glm::vec2 p;
                         if (anchor->ScreenPoint(screen, p))
                             pivotAt = ToReference(p - parent.rect.min, parent.scale) + r.offset;
@@ -93,7 +114,7 @@ struct Layouter {
                                mine.alpha});
         }
 
-        ScrollList* list = o.GetComponent<ScrollList>();
+        ScrollList* list = parts.list;
         if (list && !list->Enabled()) list = nullptr;
         Frame inner = mine;
         if (list) inner.clip = mine.rect.Intersect(parent.clip);
@@ -141,15 +162,27 @@ std::vector<WidgetPlacement> LayoutWidgets(Engine& engine, glm::vec2 screen, con
     // Only the trees that hold widgets are walked; bones, bodies and the stage have none.
     UiSystem* ui = engine.FindService<UiSystem>();
     if (!ui) return out;  // no widget was ever shown
-    std::unordered_set<const GameObject*> holders;
-    for (const WeakRef<Widget>& w : ui->Registered())
-        for (const Transform* t = &w->transform(); t && holders.insert(&t->Owner()).second; t = t->Parent()) {
-        }
-    Layouter l{screen, safe, out, holders};
+    UiLayoutCache& cache = ui->LayoutCache();
+    const std::vector<WeakRef<Widget>>& registered = ui->Registered();
+    if (cache.componentStamp != engine.ComponentStamp() || cache.hierarchyStamp != engine.HierarchyStamp() ||
+        cache.registered != registered.size()) {
+        cache.componentStamp = engine.ComponentStamp();
+        cache.hierarchyStamp = engine.HierarchyStamp();
+        cache.registered = registered.size();
+        cache.holders.clear();
+        cache.parts.clear();
+        for (const WeakRef<Widget>& w : registered)
+            for (const Transform* t = &w->transform(); t && cache.holders.insert(&t->Owner()).second; t = t->Parent()) {
+            }
+        cache.roots.clear();
+        for (GameObject* o : engine.Roots())
+            if (cache.holders.count(o)) cache.roots.push_back(o);
+    }
+    Layouter l{screen, safe, out, cache, {}};
     const float s = CanvasScale(screen);
     const Frame root{{{0.0f, 0.0f}, screen}, {s, s}, {{0.0f, 0.0f}, screen}, true, screen / s};
-    for (GameObject* o : UiRoots(engine))
-        if (holders.count(o)) l.Visit(*o, root, nullptr);
+    for (GameObject* o : OrderUiRoots(cache.roots))
+        if (!o->Destroying()) l.Visit(*o, root, nullptr);
     std::stable_partition(out.begin(), out.end(), [](const WidgetPlacement& p) { return !p.overlay; });
     return out;
 }

@@ -3,6 +3,9 @@
 // widgets exactly as the window draws them.
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -10,7 +13,13 @@
 namespace purr::platform {
 
 class Engine;
+class GameObject;
 class Widget;
+class Toast;
+class WidgetFade;
+class SafeArea;
+class WorldAnchor;
+class ScrollList;
 
 inline constexpr float kCanvasWidth = 1280.0f, kCanvasHeight = 720.0f;
 
@@ -35,6 +44,25 @@ struct WidgetPlacement {
 
 struct SafeAreaInsets {
     float left = 0, top = 0, right = 0, bottom = 0;  // screen points
+};
+
+// What the layout learns of the widget trees: which objects hold a widget on or below them, the
+// roots among them, and the parts each object carries. Kept by the UI system while no component
+// is added or freed, no parent or active flag changes and no widget registers.
+struct UiLayoutCache {
+    struct Parts {
+        std::vector<Widget*> widgets;
+        Toast* toast = nullptr;
+        WidgetFade* fade = nullptr;
+        SafeArea* safeArea = nullptr;
+        WorldAnchor* anchor = nullptr;
+        ScrollList* list = nullptr;
+    };
+    std::uint64_t componentStamp = 0, hierarchyStamp = 0;
+    size_t registered = 0;
+    std::unordered_set<const GameObject*> holders;
+    std::vector<GameObject*> roots;  // the roots that hold widgets, in the engine's order
+    std::unordered_map<const GameObject*, Parts> parts;
 };
 
 // Screen points per reference unit for a screen: the 1280 × 720 canvas fitted inside it.

@@ -41,6 +41,7 @@ public:
     // Every widget that has been enabled (the layout visits only the trees that hold one).
     void Register(Widget& widget);
     const std::vector<WeakRef<Widget>>& Registered();
+    UiLayoutCache& LayoutCache() const { return layoutCache_; }
     // The topmost shown widget that stops the pointer at `point` (screen points), or null.
     Widget* HitTest(glm::vec2 point) const;
     // Where a finger would press `target` now: a point of its shown part that the hit test gives
@@ -80,6 +81,7 @@ private:
     Engine& engine_;
     SafeAreaInsets safeArea_;
     std::vector<WeakRef<Widget>> widgets_;
+    mutable UiLayoutCache layoutCache_;
     std::vector<WidgetPlacement> paintLayout_;
     bool paintValid_ = false;
     std::uint64_t paintFrame_ = 0, paintHierarchy_ = 0;

@@ -72,15 +72,20 @@ static void Collect(GameObject& o, std::vector<Widget*>& out, std::vector<Widget
     for (Transform* child : o.transform().Children()) Collect(child->Owner(), out, overlay, inToast);
 }
 
-std::vector<GameObject*> UiRoots(Engine& engine) {
-    std::vector<GameObject*> roots = engine.Roots();
-    auto order = [](GameObject* o) {
+std::vector<GameObject*> OrderUiRoots(std::vector<GameObject*> roots) {
+    // Each root's place looked up once, not at every comparison of the sort.
+    std::vector<std::pair<long long, GameObject*>> keyed;
+    keyed.reserve(roots.size());
+    for (GameObject* o : roots) {
         const UiOverlay* overlay = o->GetComponent<UiOverlay>();
-        return overlay ? 1 + static_cast<long long>(overlay->order) - static_cast<long long>(INT_MIN) : 0LL;
-    };
-    std::stable_sort(roots.begin(), roots.end(), [&](GameObject* a, GameObject* b) { return order(a) < order(b); });
+        keyed.emplace_back(overlay ? 1 + static_cast<long long>(overlay->order) - static_cast<long long>(INT_MIN) : 0LL, o);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) roots[i] = keyed[i].second;
     return roots;
 }
+
+std::vector<GameObject*> UiRoots(Engine& engine) { return OrderUiRoots(engine.Roots()); }
 
 std::vector<Widget*> ShownWidgets(Engine& engine) {
     // In drawing order: toasts last, as LayoutWidgets puts them.

@@ -144,6 +144,8 @@ public:
 
 // The roots of widget trees in drawing order: creation order, overlays (UiOverlay) last.
 std::vector<GameObject*> UiRoots(Engine& engine);
+// `roots` in the same order: the overlays after the rest, lowest order first.
+std::vector<GameObject*> OrderUiRoots(std::vector<GameObject*> roots);
 // The widgets a player sees now, in drawing order.
 std::vector<Widget*> ShownWidgets(Engine& engine);
 // The first shown widget whose object has this name.

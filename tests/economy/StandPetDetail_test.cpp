@@ -10,7 +10,7 @@ namespace {
 using platform::LodGroup;
 
 class StandPetDetailTest : public EconomyFixture {
-protected:
+  protected:
     void ExpectFinest(const std::string& where) {
         const auto groups = E().FindObjectsOfType<LodGroup>();
         ASSERT_FALSE(groups.empty()) << where;

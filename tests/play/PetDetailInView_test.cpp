@@ -14,7 +14,7 @@ using platform::LodGroup;
 using testing::PlayPet;
 
 class PetDetailInViewTest : public testing::PlayPetsFixture, public ::testing::WithParamInterface<int> {
-protected:
+  protected:
     LodGroup& Lod(int index) {
         LodGroup* lod = Holder(index).GetComponentInChildren<LodGroup>();
         EXPECT_NE(lod, nullptr);

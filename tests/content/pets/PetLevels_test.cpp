@@ -20,10 +20,10 @@ using platform::LodGroup;
 using platform::MeshRenderer;
 
 class PetLevelsTest : public PetFixture, public ::testing::WithParamInterface<int> {
-protected:
+  protected:
     static int Triangles(const LodGroup& lod) {
         int n = 0;
-        for (const MeshRenderer* r : lod.renderers) n += r->mesh->TriangleCount();
+        for (const auto& r : lod.renderers) n += r->mesh->TriangleCount();
         return n;
     }
     static Bounds UvBox(const platform::Mesh& m) {
@@ -34,7 +34,8 @@ protected:
     static float Front(const MeshRenderer& r, const glm::mat4& toHead, glm::vec3 forward) {
         const glm::mat4 m = toHead * r.transform().LocalToWorld();
         float best = -1e9f;
-        for (const auto& v : r.mesh->vertices) best = std::max(best, glm::dot(glm::vec3(m * glm::vec4(v.position, 1)), forward));
+        for (const auto& v : r.mesh->vertices)
+            best = std::max(best, glm::dot(glm::vec3(m * glm::vec4(v.position, 1)), forward));
         return best;
     }
 };
@@ -50,7 +51,7 @@ TEST_P(PetLevelsTest, EachLevelHasFewerTrianglesTheSameBoxAndTheSameLooks) {
     const int fine = Triangles(*lod);
     const Bounds fineBox = DrawnBounds(pet);
     std::vector<platform::MeshRef> fineMeshes;
-    for (const MeshRenderer* r : lod->renderers) fineMeshes.push_back(r->mesh);
+    for (const auto& r : lod->renderers) fineMeshes.push_back(r->mesh);
 
     int previous = fine;
     for (int level = 1; level < LodGroup::kLevels; ++level) {
@@ -105,7 +106,8 @@ TEST_P(PetLevelsTest, ThePupilStaysInFrontOfTheIrisAndTheEyeOutsideTheSkullAtEve
     ASSERT_NE(skull, nullptr);
     const glm::mat4 toHead = glm::inverse(skull->transform().LocalToWorld());
     // Straight out of the eye, in the head's space.
-    const glm::vec3 forward = glm::normalize(glm::vec3(toHead * eye->transform().LocalToWorld() * glm::vec4(0, 0, 1, 0)));
+    const glm::vec3 forward =
+        glm::normalize(glm::vec3(toHead * eye->transform().LocalToWorld() * glm::vec4(0, 0, 1, 0)));
     for (int level = 0; level < LodGroup::kLevels; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         lod->Show(level);
@@ -145,13 +147,14 @@ TEST_F(PetLevelChoiceTest, APetGoesCoarserAsItWalksAwayAndFinerAsItComesBack) {
     const struct {
         float distance;
         int level;
-    } walk[] = {{0.5f, 0}, {0.8f, 0}, {1.5f, 1}, {2.3f, 1}, {3.0f, 2}, {12.0f, 2},
-                {2.3f, 2}, {2.0f, 1}, {0.8f, 1}, {0.6f, 0}};
+    } walk[] = {{0.5f, 0},  {0.8f, 0}, {1.5f, 1}, {2.3f, 1}, {3.0f, 2},
+                {12.0f, 2}, {2.3f, 2}, {2.0f, 1}, {0.8f, 1}, {0.6f, 0}};
     for (const auto& w : walk) {
         pet.transform().SetPosition({0, 0, w.distance});
         Run(kStep);
         EXPECT_EQ(lod->Level(), w.level) << "at " << w.distance << " m";
-        for (const MeshRenderer* r : lod->renderers) ASSERT_NE(r->shadowMesh, nullptr) << "the shadow map draws it coarse";
+        for (const auto& r : lod->renderers)
+            ASSERT_NE(r->shadowMesh, nullptr) << "the shadow map draws it coarse";
     }
     // A narrow lens brings a far pet close: the pet camera and the shop's preview see it finest.
     pet.transform().SetPosition({0, 0, 3.0f});

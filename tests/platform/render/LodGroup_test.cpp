@@ -21,12 +21,12 @@ TEST(LodChoice, NearMiddleAndFarPickFineMiddleAndCoarseWithHysteresisAtEachBound
         float share;
         int from, want;
     } cases[] = {
-        {1.0f, 0, 0},   {0.5f, 2, 0},   {0.31f, 0, 0},  // near
-        {0.29f, 0, 1},  {0.2f, 0, 1},   {0.2f, 2, 1},   // middle
-        {0.05f, 0, 2},  {0.09f, 1, 2},  {0.0f, 1, 2},   // far, also straight from fine
-        {0.33f, 1, 1},  {0.37f, 1, 0},  {0.35f, 0, 0},  // hysteresis round 0.3: stays where it was
-        {0.11f, 2, 2},  {0.13f, 2, 1},  {0.11f, 1, 1},  // and round 0.1
-        {0.5f, -3, 0},  {0.05f, 9, 2},                  // a level out of range is brought in
+        {1.0f, 0, 0},  {0.5f, 2, 0},  {0.31f, 0, 0},  // near
+        {0.29f, 0, 1}, {0.2f, 0, 1},  {0.2f, 2, 1},   // middle
+        {0.05f, 0, 2}, {0.09f, 1, 2}, {0.0f, 1, 2},   // far, also straight from fine
+        {0.33f, 1, 1}, {0.37f, 1, 0}, {0.35f, 0, 0},  // hysteresis round 0.3: stays where it was
+        {0.11f, 2, 2}, {0.13f, 2, 1}, {0.11f, 1, 1},  // and round 0.1
+        {0.5f, -3, 0}, {0.05f, 9, 2},                 // a level out of range is brought in
     };
     for (const auto& c : cases)
         EXPECT_EQ(LodGroup::Choose(c.share, c.from, t), c.want) << c.share << " from " << c.from;
@@ -45,7 +45,7 @@ TEST(LodChoice, ASharePacingAtABoundaryDoesNotFlicker) {
 }
 
 class LodGroupTest : public ::testing::Test {
-protected:
+  protected:
     ManualClock clock;
     Engine engine{clock, 1};
 
@@ -129,6 +129,24 @@ TEST_F(LodGroupTest, TheGroupFollowsTheCameraKeepsTheBoxAndNeverChoosesWithoutAC
     thing.transform().SetPosition({0, 0, 100});
     engine.Step(0.016f);
     EXPECT_EQ(lod.Level(), 0);
+}
+
+TEST_F(LodGroupTest, ARendererDestroyedBeforeItsGroupIsSkipped) {
+    const MeshRef fine = Tri(1.0f, 2), coarse = Tri(1.0f, 1);
+    auto set = std::make_shared<LodGroup::Set>([&](int level) {
+        return std::vector<MeshRef>{level ? coarse : fine, level ? coarse : fine};
+    });
+    GameObject& thing = engine.CreateGameObject("Thing");
+    GameObject& part = engine.CreateGameObject("Part", &thing.transform());
+    auto& kept = thing.AddComponent<MeshRenderer>(fine, std::make_shared<Material>());
+    auto& lod = thing.AddComponent<LodGroup>();
+    lod.set = set;
+    lod.renderers = {&part.AddComponent<MeshRenderer>(fine, std::make_shared<Material>()), &kept};
+    engine.Step(0.016f);
+    engine.Destroy(&part);
+    engine.Step(0.016f);
+    lod.Show(2);
+    EXPECT_EQ(kept.mesh, coarse);
 }
 
 }  // namespace
