@@ -23,6 +23,7 @@ class Engine;
 struct FrameStats {
     int drawCalls = 0;        // of the cameras' passes
     int shadowDrawCalls = 0;  // of the shadow map
+    int shadowReused = 0;     // 1 when the still casters' depth was kept from an earlier frame
     int triangles = 0;
     int batches = 0;          // draws that merged renderers of one material
     int nonFinite = 0;        // renderers and cameras left out because their place is not a number

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 
 #include "PlaySceneFixture.h"
@@ -27,6 +28,12 @@ GameView* View(std::string* why) {
     return view;
 }
 
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -45,27 +52,33 @@ void BM_RenderYard8(benchmark::State& state) {
     Renderer& r = view->renderer();
     r.BeginOffscreen(kPixels, 0);
 
+    double clearCpu = 0;  // of all threads, the mean of both measures
     auto clearOnly = [&] {
         constexpr int kClears = 60;
         for (int i = 0; i < 5; ++i) r.Clear(Color{0.6f, 0.8f, 0.9f, 1}, kPixels), r.Finish();
         const auto start = std::chrono::steady_clock::now();
+        const double all0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         for (int i = 0; i < kClears; ++i) {
             r.Clear(Color{0.6f, 0.8f, 0.9f, 1}, kPixels);
             r.Finish();
         }
+        clearCpu += (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - all0) / kClears * 0.5;
         return Seconds(start) / kClears;
     };
     const double clearBefore = clearOnly();
 
     FrameStats stats;
-    double drawing = 0;
+    double drawing = 0, mainCpu = 0, allCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         scene.host->Step();  // the pets move on between frames, as in the game
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
+        const double main0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), all0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         stats = widgets ? view->Draw(engine, glm::vec2(kPixels), kPixels) : r.DrawScene(engine, kPixels);
         r.Finish();
+        mainCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0;
+        allCpu += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - all0;
         drawing += Seconds(start);
     }
     const double clearSeconds = 0.5 * (clearBefore + clearOnly());
@@ -73,7 +86,13 @@ void BM_RenderYard8(benchmark::State& state) {
     const double perFrame = drawing / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
+    state.counters["shadow_reused"] = stats.shadowReused;
     state.counters["triangles"] = stats.triangles;
+    // CPU of this thread (the driver's vertex work and ours) and of all threads (its rasterizers too).
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["ms_cpu_main"] = mainCpu / frames * 1e3;
+    state.counters["ms_cpu_all"] = allCpu / frames * 1e3;
+    state.counters["ms_cpu_all_clear"] = clearCpu * 1e3;
     state.counters["ms_clear_frame"] = clearSeconds * 1e3;
     state.counters["x_clear_frame"] = clearSeconds > 0 ? perFrame / clearSeconds : 0;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <unordered_map>
 
@@ -37,6 +38,8 @@ namespace {
 constexpr int kShadowMapSize = 1024;
 constexpr std::size_t kBatchMaxVertices = 4096;  // bigger meshes draw alone: copying them every frame costs more
 constexpr std::uint64_t kForgetAfterFrames = 180;
+// A renderer that has kept its place this many frames joins the still batches, built once and kept.
+constexpr std::uint64_t kSettleFrames = 60;
 
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
@@ -116,6 +119,7 @@ struct Batch {
     Bounds bounds;
     MaterialRef material;
     bool castShadows = true, receiveShadows = true;
+    bool still = false;  // of renderers that have kept their place a while
     int members = 0;
     int triangles = 0;
 };
@@ -261,8 +265,16 @@ glm::vec4 AtlasCell(ParticleShape shape) {
     return {x, y, x + 0.5f, y + 0.5f};
 }
 
+bool Finite(const glm::mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!std::isfinite(m[c][r])) return false;
+    return true;
+}
+
 struct ShadowView {
     bool on = false;
+    GLuint map = 0;
     glm::mat4 lightViewProj{1.0f};
     float strength = 0.0f;
 };
@@ -290,8 +302,21 @@ struct Renderer::Impl {
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     std::unordered_map<std::uint64_t, Batch> batches;  // by material id and shadow flags
+    // Where each transform stands this frame, worked out once for all renderers and passes.
+    std::unordered_map<const Transform*, glm::mat4> worldOf;
+    struct Track {
+        glm::mat4 world{0.0f};
+        std::uint64_t movedFrame = 0, seenFrame = 0;
+        bool moving = true;
+    };
+    std::unordered_map<const MeshRenderer*, Track> tracks;
+    // The still casters' depth, drawn again only when they or the light's view change.
+    GLuint stillFbo = 0, stillMap = 0;
+    std::uint64_t stillSignature = 0;
+    bool stillValid = false;
     std::vector<Vertex> scratchVertices;
     std::vector<std::uint32_t> scratchIndices;
+    std::vector<const glm::mat4*> matrices;
     std::vector<SpriteVertex> spriteScratch;
     Target offscreen;
     bool offscreenBound = false;
@@ -302,6 +327,8 @@ struct Renderer::Impl {
     bool Init(std::string* error);
     ~Impl();
 
+    const glm::mat4& World(const Transform& t);
+    bool Moving(const MeshRenderer& r, const glm::mat4& world);
     GpuMesh* MeshFor(const Mesh& mesh);
     GLuint TextureFor(const Texture& texture);
     GLuint RenderIcon(const Texture& texture, GLuint into);
@@ -324,9 +351,10 @@ Renderer::Impl::~Impl() {
     for (auto& [_, m] : meshes) Free(m);
     for (auto& [_, b] : batches) Free(b.mesh);
     for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
-    GLuint tex[] = {white, particleAtlas, dummyShadow, shadowMap};
-    glDeleteTextures(4, tex);
+    GLuint tex[] = {white, particleAtlas, dummyShadow, shadowMap, stillMap};
+    glDeleteTextures(5, tex);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (stillFbo) glDeleteFramebuffers(1, &stillFbo);
     for (Program* p : {&lit, &shadow, &sky, &sprite, &ui})
         if (p->id) glDeleteProgram(p->id);
     GLuint vaos[] = {emptyVao, sprites.vao, uiStream.vao};
@@ -403,7 +431,14 @@ bool Renderer::Impl::Init(std::string* error) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    stillMap = MakeDepthTexture(kShadowMapSize);
+    glGenFramebuffers(1, &stillFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, stillMap, 0);
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
         if (error) *error = "the shadow map cannot be drawn into on this driver";
@@ -441,6 +476,26 @@ bool Renderer::Impl::Init(std::string* error) {
                           reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
     return true;
+}
+
+const glm::mat4& Renderer::Impl::World(const Transform& t) {
+    auto it = worldOf.find(&t);
+    if (it != worldOf.end()) return it->second;
+    // The same product as Transform::LocalToWorld, each parent worked out once.
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                            glm::scale(glm::mat4(1.0f), t.LocalScale());
+    glm::mat4 m = t.Parent() ? World(*t.Parent()) * local : local;
+    return worldOf.emplace(&t, m).first->second;
+}
+
+bool Renderer::Impl::Moving(const MeshRenderer& r, const glm::mat4& world) {
+    Track& t = tracks[&r];
+    if (t.seenFrame == frame) return t.moving;
+    if (t.seenFrame == 0 || std::memcmp(&t.world, &world, sizeof world) != 0) t.movedFrame = frame;
+    t.world = world;
+    t.seenFrame = frame;
+    t.moving = frame < t.movedFrame + kSettleFrames;
+    return t.moving;
 }
 
 GpuMesh* Renderer::Impl::MeshFor(const Mesh& mesh) {
@@ -487,6 +542,7 @@ void Renderer::Impl::CollectGarbage() {
         Free(it->second.mesh);
         it = batches.erase(it);
     }
+    std::erase_if(tracks, [&](const auto& entry) { return stale(entry.second.seenFrame); });
     for (auto it = textures.begin(); it != textures.end();) {
         if (!stale(it->second.lastFrame)) {
             ++it;
@@ -530,7 +586,7 @@ void Renderer::Impl::SetLitFrame(const glm::mat4& viewProj, const glm::vec3& cam
     glUniform1i(lit["uTexture"], 0);
     glUniform1i(lit["uShadowMap"], 1);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, sv.on ? shadowMap : dummyShadow);
+    glBindTexture(GL_TEXTURE_2D, sv.on && sv.map ? sv.map : dummyShadow);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -552,9 +608,9 @@ std::vector<Batch*> Renderer::Impl::PrepareBatches(const std::vector<MeshRendere
     auto drawn = [shadowPass](const MeshRenderer* r) -> const Mesh& {
         return shadowPass && r->shadowMesh ? *r->shadowMesh : *r->mesh;
     };
-    // Group by material and shadow flags, in the order renderers came. Renderers with a shadow mesh
-    // (pets, which move) keep to groups of their own, one per pass, so the still groups and each
-    // pass's moving ones keep their merged copy from frame to frame.
+    // Group by material and shadow flags, in the order renderers came. What moves keeps to groups
+    // of its own, so the still ones keep their merged copy from frame to frame; so do renderers
+    // with a shadow mesh (pets), one group per pass, and the unseen ones that only cast.
     std::vector<std::pair<std::uint64_t, std::vector<MeshRenderer*>>> groups;
     std::unordered_map<std::uint64_t, std::size_t> groupIndex;
     for (MeshRenderer* r : members) {
@@ -562,7 +618,9 @@ std::vector<Batch*> Renderer::Impl::PrepareBatches(const std::vector<MeshRendere
             alone.push_back(r);
             continue;
         }
-        std::uint64_t key = r->material->Id() * 4 + (r->castShadows ? 2 : 0) + (r->receiveShadows ? 1 : 0);
+        const bool moving = Moving(*r, World(r->transform()));
+        std::uint64_t key = r->material->Id() * 16 + (r->castShadows ? 8 : 0) + (r->receiveShadows ? 4 : 0) +
+                            (moving ? 2 : 0) + (r->shadowsOnly ? 1 : 0);
         if (r->shadowMesh) key |= shadowPass ? 3ull << 62 : 1ull << 63;
         auto [it, inserted] = groupIndex.emplace(key, groups.size());
         if (inserted) groups.push_back({key, {}});
@@ -576,44 +634,59 @@ std::vector<Batch*> Renderer::Impl::PrepareBatches(const std::vector<MeshRendere
             continue;
         }
         std::uint64_t signature = 0;
-        std::vector<glm::mat4> matrices;
-        matrices.reserve(list.size());
+        matrices.clear();
         for (MeshRenderer* r : list) {
-            matrices.push_back(r->transform().LocalToWorld());
+            matrices.push_back(&World(r->transform()));
             signature = Mix(signature, drawn(r).Id());
             signature = Mix(signature, drawn(r).Version());
-            signature = MixMatrix(signature, matrices.back());
+            signature = MixMatrix(signature, *matrices.back());
         }
         Batch& b = batches[key];
         b.material = list.front()->material;
         b.castShadows = list.front()->castShadows;
         b.receiveShadows = list.front()->receiveShadows;
+        b.still = (key & 2) == 0;
         b.mesh.lastFrame = frame;
         if (b.signature != signature || !b.mesh.vao) {
             scratchVertices.clear();
             scratchIndices.clear();
             b.bounds = Bounds{};
             b.triangles = 0;
+            std::size_t vertexCount = 0, indexCount = 0;
+            for (MeshRenderer* r : list) {
+                vertexCount += drawn(r).vertices.size();
+                indexCount += drawn(r).indices.size() / 3 * 3;
+            }
+            scratchVertices.resize(vertexCount);
+            scratchIndices.resize(indexCount);
+            Vertex* outVertex = scratchVertices.data();
+            std::uint32_t* outIndex = scratchIndices.data();
+            glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
             for (std::size_t i = 0; i < list.size(); ++i) {
                 const Mesh& mesh = drawn(list[i]);
-                const glm::mat4& m = matrices[i];
+                const glm::mat4& m = *matrices[i];
                 const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
-                const auto base = static_cast<std::uint32_t>(scratchVertices.size());
-                for (Vertex v : mesh.vertices) {
-                    v.position = glm::vec3(m * glm::vec4(v.position, 1.0f));
-                    v.normal = n * v.normal;
-                    b.bounds.Encapsulate(v.position);
-                    scratchVertices.push_back(v);
+                const auto base = static_cast<std::uint32_t>(outVertex - scratchVertices.data());
+                for (const Vertex& v : mesh.vertices) {
+                    outVertex->position = glm::vec3(m * glm::vec4(v.position, 1.0f));
+                    outVertex->normal = n * v.normal;
+                    outVertex->uv = v.uv;
+                    outVertex->color = v.color;
+                    lo = glm::min(lo, outVertex->position);
+                    hi = glm::max(hi, outVertex->position);
+                    ++outVertex;
                 }
                 // A mirrored member keeps facing out by swapping two corners.
                 const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
+                const std::uint32_t* in = mesh.indices.data();
                 for (std::size_t k = 0; k + 2 < mesh.indices.size(); k += 3) {
-                    scratchIndices.push_back(base + mesh.indices[k]);
-                    scratchIndices.push_back(base + mesh.indices[mirrored ? k + 2 : k + 1]);
-                    scratchIndices.push_back(base + mesh.indices[mirrored ? k + 1 : k + 2]);
+                    *outIndex++ = base + in[k];
+                    *outIndex++ = base + in[mirrored ? k + 2 : k + 1];
+                    *outIndex++ = base + in[mirrored ? k + 1 : k + 2];
                 }
                 b.triangles += mesh.TriangleCount();
             }
+            if (vertexCount > 0) b.bounds = Bounds{lo, hi};
             Upload(b.mesh, scratchVertices, scratchIndices);
             b.signature = signature;
         }
@@ -647,24 +720,10 @@ ShadowView Renderer::Impl::DrawShadowMap(Engine& engine, const RenderSettings& s
     sv.strength = sun->shadowStrength;
     sv.on = true;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, shadowSize, shadowSize);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    glDisable(GL_CULL_FACE);  // thin cards cast shadows from either side
-    glUseProgram(shadow.id);
-    glUniformMatrix4fv(shadow["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(sv.lightViewProj));
-    const Frustum frustum(sv.lightViewProj);
-
     std::vector<MeshRenderer*> casters;
     for (MeshRenderer* r : world.renderers)
         if (r->mesh && r->material && r->castShadows && r->material->blend == BlendMode::Opaque &&
-            r->IsActiveAndEnabled())
+            r->IsActiveAndEnabled() && Finite(World(r->transform())))
             casters.push_back(r);
     std::vector<MeshRenderer*> alone;
     std::vector<Batch*> merged;
@@ -672,17 +731,83 @@ ShadowView Renderer::Impl::DrawShadowMap(Engine& engine, const RenderSettings& s
         merged = PrepareBatches(casters, alone, true);
     else
         alone = casters;
+    const Frustum frustum(sv.lightViewProj);
+    auto shadowMeshOf = [](const MeshRenderer* r) -> const Mesh& { return r->shadowMesh ? *r->shadowMesh : *r->mesh; };
+
+    // What has kept its place is drawn into a map of its own once, and that map is copied in each
+    // frame before the moving casters go on top.
+    std::vector<Batch*> stillBatches, movingBatches;
+    std::vector<MeshRenderer*> stillAlone, movingAlone;
+    std::uint64_t signature = MixMatrix(static_cast<std::uint64_t>(shadowSize), sv.lightViewProj);
     for (Batch* b : merged) {
         if (!frustum.Sees(b->bounds)) continue;
-        DrawMesh(b->mesh, glm::mat4(1.0f), shadow, false);
-        ++stats.shadowDrawCalls;
+        if (b->still) {
+            stillBatches.push_back(b);
+            signature = Mix(Mix(signature, b->signature), static_cast<std::uint64_t>(b->mesh.vao));
+        } else {
+            movingBatches.push_back(b);
+        }
     }
     for (MeshRenderer* r : alone) {
-        if (!frustum.Sees(r->WorldBounds())) continue;
-        if (GpuMesh* m = MeshFor(r->shadowMesh ? *r->shadowMesh : *r->mesh)) {
-            DrawMesh(*m, r->transform().LocalToWorld(), shadow, false);
+        const glm::mat4& m = World(r->transform());
+        const Mesh& mesh = shadowMeshOf(r);
+        if (!frustum.Sees(mesh.GetBounds().Transformed(m))) continue;
+        if (batching && !Moving(*r, m)) {
+            stillAlone.push_back(r);
+            signature = MixMatrix(Mix(Mix(signature, mesh.Id()), mesh.Version()), m);
+        } else {
+            movingAlone.push_back(r);
+        }
+    }
+
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glDisable(GL_CULL_FACE);  // thin cards cast shadows from either side
+    glUseProgram(shadow.id);
+    glUniformMatrix4fv(shadow["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(sv.lightViewProj));
+    auto drawBatches = [&](const std::vector<Batch*>& list) {
+        for (Batch* b : list) {
+            DrawMesh(b->mesh, glm::mat4(1.0f), shadow, false);
             ++stats.shadowDrawCalls;
         }
+    };
+    auto drawAlone = [&](const std::vector<MeshRenderer*>& list) {
+        for (MeshRenderer* r : list)
+            if (GpuMesh* m = MeshFor(shadowMeshOf(r))) {
+                DrawMesh(*m, World(r->transform()), shadow, false);
+                ++stats.shadowDrawCalls;
+            }
+    };
+    const bool stillDrawn = !stillBatches.empty() || !stillAlone.empty();
+    if (stillDrawn && (!stillValid || signature != stillSignature)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, stillFbo);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawBatches(stillBatches);
+        drawAlone(stillAlone);
+        stillSignature = signature;
+        stillValid = true;
+    } else if (stillDrawn) {
+        ++stats.shadowReused;
+    }
+    if (stillDrawn && movingBatches.empty() && movingAlone.empty()) {
+        sv.map = stillMap;  // nothing to add: sample the still map itself
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        if (stillDrawn) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo);
+            glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        drawBatches(movingBatches);
+        drawAlone(movingAlone);
+        sv.map = shadowMap;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     return sv;
@@ -710,12 +835,6 @@ void Renderer::Impl::DrawSprites(GLuint texture, const glm::mat4& viewProj, bool
 }
 
 namespace {
-bool Finite(const glm::mat4& m) {
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            if (!std::isfinite(m[c][r])) return false;
-    return true;
-}
 
 void PushQuad(std::vector<SpriteVertex>& out, const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
               const glm::vec4& uv, const glm::vec4& color) {
@@ -766,7 +885,7 @@ void Renderer::Impl::DrawCamera(Engine& engine, Camera& camera, const RenderSett
     std::vector<MeshRenderer*> opaque, seeThrough;
     for (MeshRenderer* r : world.renderers) {
         if (!r->mesh || !r->material || !r->IsActiveAndEnabled() || r->shadowsOnly) continue;
-        if (!Finite(r->transform().LocalToWorld())) {
+        if (!Finite(World(r->transform()))) {
             ++stats.nonFinite;  // a NaN place would smear over the whole picture
             continue;
         }
@@ -794,7 +913,7 @@ void Renderer::Impl::DrawCamera(Engine& engine, Camera& camera, const RenderSett
     for (Batch* b : merged)
         if (frustum.Sees(b->bounds)) draws.push_back({farthest(b->bounds), b, nullptr});
     for (MeshRenderer* r : alone) {
-        const Bounds wb = r->WorldBounds();
+        const Bounds wb = r->mesh->GetBounds().Transformed(World(r->transform()));
         if (frustum.Sees(wb)) draws.push_back({farthest(wb), nullptr, r});
     }
     std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.far < b.far; });
@@ -811,7 +930,7 @@ void Renderer::Impl::DrawCamera(Engine& engine, Camera& camera, const RenderSett
         GpuMesh* m = MeshFor(*r->mesh);
         if (!m) continue;
         SetMaterial(*r->material, r->receiveShadows, sv.strength);
-        DrawMesh(*m, r->transform().LocalToWorld(), lit, true);
+        DrawMesh(*m, World(r->transform()), lit, true);
         ++stats.drawCalls;
         stats.triangles += r->mesh->TriangleCount();
     }
@@ -869,7 +988,7 @@ void Renderer::Impl::DrawCamera(Engine& engine, Camera& camera, const RenderSett
     if (!seeThrough.empty()) {
         std::vector<std::pair<float, MeshRenderer*>> sorted;
         for (MeshRenderer* r : seeThrough) {
-            const Bounds wb = r->WorldBounds();
+            const Bounds wb = r->mesh->GetBounds().Transformed(World(r->transform()));
             if (!frustum.Sees(wb)) continue;
             sorted.push_back({glm::length(wb.Center() - eye), r});
         }
@@ -884,7 +1003,7 @@ void Renderer::Impl::DrawCamera(Engine& engine, Camera& camera, const RenderSett
             else
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             SetMaterial(*r->material, r->receiveShadows, sv.strength);
-            DrawMesh(*m, r->transform().LocalToWorld(), lit, true);
+            DrawMesh(*m, World(r->transform()), lit, true);
             ++stats.drawCalls;
             stats.triangles += r->mesh->TriangleCount();
         }
@@ -1062,6 +1181,7 @@ FrameStats Renderer::DrawScene(Engine& engine, glm::ivec2 pixelSize) {
     Impl& d = *impl_;
     ++d.frame;
     d.stats = FrameStats{};
+    d.worldOf.clear();  // things have moved since the last frame
     d.time = engine.Time().time;
     const RenderSettings& settings = RenderSettings::Active(engine);
     RenderWorld& world = RenderWorld::Of(engine);
@@ -1241,9 +1361,12 @@ void Renderer::SetShadowMapSize(int size) {
     if (size == d.shadowSize || !d.shadowMap) return;
     d.shadowSize = size;
     // New storage for the same texture: the shadow framebuffer keeps it attached.
-    glBindTexture(GL_TEXTURE_2D, d.shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    for (GLuint map : {d.shadowMap, d.stillMap}) {
+        glBindTexture(GL_TEXTURE_2D, map);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
+    d.stillValid = false;
 }
 
 std::vector<unsigned> Renderer::TakeErrors() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -145,6 +146,55 @@ TEST_P(GlRenderTest, BatchingMergesDrawsOfOneMaterialAndDrawsTheSamePicture) {
     int differing = 0;
     for (std::size_t i = 0; i < before.size(); ++i) differing += std::abs(int(before[i]) - int(after[i])) > 8;
     EXPECT_LT(differing, static_cast<int>(before.size() / 1000)) << "batched picture differs";
+}
+
+// What has kept its place a while is merged and its shadow kept from frame to frame; a caster that
+// moves after that, or a sun that turns, must show at once where things now are.
+TEST_P(GlRenderTest, AThingMovedAfterStandingStillIsDrawnAndShadowedWhereItNowStands) {
+    Camera& cam = MakeCamera({0, 3, -4}, {0, 0, 0});
+    MakeSun({90, 0, 0});  // straight down
+    GameObject& sun = *engine.Find("Sun");
+    MakeBox({0, -0.5f, 0}, 1.0f, MakeMaterial(Color{0.9f, 0.9f, 0.9f, 1})).transform().SetLocalScale({12, 1, 12});
+    auto red = MakeMaterial(Color{0.9f, 0.1f, 0.1f, 1});
+    Transform& mover = MakeBox({-1.2f, 1.0f, 0}, 0.6f, red).transform();
+    MakeBox({1.6f, 1.0f, 1.5f}, 0.6f, red);  // its batch mate, which stays
+    auto settle = [&] {
+        FrameStats s;
+        for (int i = 0; i < 80; ++i) Draw(&s);
+        return s;
+    };
+    auto floorAt = [&](const std::vector<std::uint8_t>& px, glm::vec3 world) {
+        return PixelAt(px, kSize, glm::vec2(cam.WorldToScreenPoint(world, glm::vec2(kSize)))).Sum();
+    };
+    const FrameStats settled = settle();
+    EXPECT_EQ(settled.shadowReused, 1) << "the still casters' shadow was drawn again every frame";
+    const glm::vec3 oldFloor{-1.2f, 0, 0}, newFloor{0, 0, 0}, litFloor{1.5f, 0, -1.0f};
+    const auto before = Draw();
+    ASSERT_LT(floorAt(before, oldFloor), floorAt(before, litFloor) * 0.75) << "no shadow under the box at first";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        glm::vec3 shaded, lit;
+    };
+    const Case cases[] = {
+        {"the box moved", [&] { mover.SetPosition({0, 1.0f, 0}); }, newFloor, oldFloor},
+        {"the box moved back", [&] { mover.SetPosition({-1.2f, 1.0f, 0}); }, oldFloor, newFloor},
+        // A sun from the side throws the box's shadow off the floor under it.
+        {"the sun turned", [&] { sun.transform().SetEulerAngles({35, 90, 0}); }, {-0.2f, 0, 0}, oldFloor},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        for (int frames : {1, 80}) {  // at once, and after it has stood still long enough to be kept again
+            std::vector<std::uint8_t> px;
+            for (int i = 0; i < frames; ++i) px = Draw();
+            EXPECT_LT(floorAt(px, c.shaded), floorAt(px, litFloor) * 0.75) << c.what << ", frame " << frames << ": no shadow where it falls now";
+            EXPECT_GT(floorAt(px, c.lit), floorAt(px, litFloor) * 0.9) << c.what << ", frame " << frames << ": a shadow left behind";
+        }
+    }
+    const auto last = Draw();
+    const Rgb top = PixelAt(last, kSize, glm::vec2(cam.WorldToScreenPoint({-1.2f, 1.3f, -0.1f}, glm::vec2(kSize))));
+    EXPECT_GT(top.r, top.g + 80) << "the box is not drawn where it stands";
 }
 
 TEST_P(GlRenderTest, ParticlesAndBlobShadowsShow) {
