@@ -3,7 +3,9 @@
 // plates pinned to the world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,10 @@
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiOverlay.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
+#include "platform/ui/WidgetFade.h"
 #include "platform/ui/WorldAnchor.h"
 
 using namespace purr::platform;
@@ -542,3 +546,69 @@ TEST_F(UiTest, HoverIsWhatLiesUnderTheRestingPointerNow) {
 }
 
 }  // namespace
+
+// The layout may keep what it learned of the widget trees; a change made between two layouts of
+// one frame (no frame ends in between) must show in the second all the same.
+TEST_F(UiTest, EveryChangeBetweenTwoLayoutsOfOneFrameShowsInTheSecond) {
+    struct Case {
+        const char* what;
+        std::function<void(Button& a, Button& b, GameObject& holder)> change;
+        std::function<void(const std::vector<WidgetPlacement>&, Button& a, Button& b)> expect;
+    };
+    const auto find = [](const std::vector<WidgetPlacement>& layout, const Widget* w) -> const WidgetPlacement* {
+        for (const WidgetPlacement& p : layout)
+            if (p.widget == w) return &p;
+        return nullptr;
+    };
+    const auto indexOf = [](const std::vector<WidgetPlacement>& layout, const Widget* w) {
+        for (size_t i = 0; i < layout.size(); ++i)
+            if (layout[i].widget == w) return static_cast<int>(i);
+        return -1;
+    };
+    const Case cases[] = {
+        {"a widget destroyed", [this](Button& a, Button&, GameObject&) { engine.Destroy(&a); },
+         [&](const auto& l, Button& a, Button& b) { EXPECT_FALSE(find(l, &a)); EXPECT_TRUE(find(l, &b)); }},
+        {"a fade added", [](Button& a, Button&, GameObject&) { a.gameObject().AddComponent<WidgetFade>().alpha = 0.25f; },
+         [&](const auto& l, Button& a, Button&) { ASSERT_TRUE(find(l, &a)); EXPECT_FLOAT_EQ(find(l, &a)->alpha, 0.25f); }},
+        {"a fade on the holder, then destroyed",
+         [this](Button&, Button&, GameObject& holder) {
+             auto& fade = holder.AddComponent<WidgetFade>();
+             fade.alpha = 0.5f;
+             UiSystem::Of(engine).Layout();
+             engine.Destroy(&fade);
+         },
+         [&](const auto& l, Button&, Button& b) { ASSERT_TRUE(find(l, &b)); EXPECT_FLOAT_EQ(find(l, &b)->alpha, 1.0f); }},
+        {"a widget moved under another parent",
+         [this](Button&, Button& b, GameObject&) { b.transform().SetParent(&Canvas().transform(), false); },
+         [&](const auto& l, Button&, Button& b) {
+             ASSERT_TRUE(find(l, &b));
+             EXPECT_NEAR(find(l, &b)->rect.Center().x, 640.0f, 0.5f);  // the holder sat 300 to the right
+         }},
+        {"a widget made", [this](Button&, Button&, GameObject& holder) { Make<Button>("new", RectLayout::At({0.5f, 0.5f}, {10, 10}), &holder); },
+         [&](const auto& l, Button&, Button&) {
+             EXPECT_TRUE(std::any_of(l.begin(), l.end(), [](const WidgetPlacement& p) { return p.widget->gameObject().Name() == "new"; }));
+         }},
+        {"a holder hidden", [](Button&, Button&, GameObject& holder) { holder.SetActive(false); },
+         [&](const auto& l, Button& a, Button& b) { EXPECT_TRUE(find(l, &a)); EXPECT_FALSE(find(l, &b)); }},
+        {"an overlay tree added on top",
+         [this](Button& a, Button&, GameObject&) {
+             GameObject& top = engine.CreateGameObject("Top");
+             top.AddComponent<UiOverlay>().order = 5;
+             a.transform().SetParent(&top.transform(), false);
+         },
+         [&](const auto& l, Button& a, Button& b) { EXPECT_GT(indexOf(l, &a), indexOf(l, &b)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Transform* t : Canvas().transform().Children()) engine.Destroy(&t->Owner());
+        Frame();
+        auto& a = Make<Button>("a", RectLayout::At({0.5f, 0.5f}, {100, 100}));
+        GameObject& holder = engine.CreateGameObject("holder", &Canvas().transform());
+        holder.AddComponent<Widget>().rect = RectLayout::At({0.5f, 0.5f}, {200, 200}, {300, 0});
+        auto& b = Make<Button>("b", RectLayout::At({0.5f, 0.5f}, {50, 50}), &holder);
+        Frame();
+        UiSystem::Of(engine).Layout();
+        c.change(a, b, holder);
+        c.expect(UiSystem::Of(engine).Layout(), a, b);
+    }
+}
