@@ -174,7 +174,15 @@ struct PhysicsWorldImpl {
 
     Engine& engine;
     PhysicsWorld& owner;
-    btDefaultCollisionConfiguration config;
+    // Bullet's pools hold 4096 manifolds and algorithms up front, touched page by page (about 4 MB per
+    // world); a yard of eight pets uses a few hundred, and a crowd beyond the pool spills to the heap.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher;
     TriggerSphereBoxFuncs sphereBoxFuncs{dispatcher, config};
     btDbvtBroadphase broadphase;
