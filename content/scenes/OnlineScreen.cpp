@@ -467,13 +467,18 @@ void BuildHeartToast(GameObject& o) {
     toast.toastTxt = &name;
 }
 
-void BuildMotionRow(GameObject& row) {
-    Engine& e = row.engine();
+// The white rounded tile every motion and emoji row stands on.
+void RowButton(GameObject& row, glm::vec2 size) {
     auto& b = row.AddComponent<Button>();
-    b.rect.size = {116, 116};
+    b.rect.size = size;
     b.color = kRow;
     b.textColor = ui_colors::kBrown;
     b.cornerRadius = 22;
+}
+
+void BuildMotionRow(GameObject& row) {
+    Engine& e = row.engine();
+    RowButton(row, {116, 116});
     auto& item = row.AddComponent<ItemBtn_Motion>();
     item.icon = &Picture(e, row, "icon", RectLayout::At({0.5f, 0.5f}, {100, 100}), nullptr);
     auto& label = Text(e, row, "label", "", RectLayout::Fill(4), 24);
@@ -487,11 +492,7 @@ void BuildMotionRow(GameObject& row) {
 
 void BuildEmojiRow(GameObject& row) {
     Engine& e = row.engine();
-    auto& b = row.AddComponent<Button>();
-    b.rect.size = {168, 104};
-    b.color = kRow;
-    b.textColor = ui_colors::kBrown;
-    b.cornerRadius = 22;
+    RowButton(row, {168, 104});
     auto& item = row.AddComponent<ItemBtn_Emoji>();
     item.icon = &Picture(e, row, "icon", RectLayout::At({0.5f, 0.5f}, {84, 84}), nullptr);
     auto& word = Text(e, row, "word", "", RectLayout::Fill(6), 22);
