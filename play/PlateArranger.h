@@ -82,7 +82,20 @@ class PlateArranger : public platform::Component {
             std::uint32_t stamp_ = 0;
             size_t count_ = 0;
         };
+        // An obstacle as seen from a line of moves (all up or down from one spot, or all aside):
+        // every move along the line between lo and hi surely runs into it, when the moved rect's
+        // extent across the line overlaps across0..across1.
+        struct Band {
+            float lo, hi, across0, across1;
+        };
+        // Whether every move along such a line is sure to be stopped (by an obstacle, the bounds or
+        // the reach): then none of its moves needs weighing. `across0..across1` is the moved rect's
+        // extent across the line, `below`/`above` where the bounds stop it along the line, and
+        // `half` how far along the line the reach goes.
+        static bool LineBlocked(const std::vector<Band>& bands, float across0, float across1, float below, float above,
+                                float half);
         Seen tried_, steppedFrom_;
+        std::vector<Band> upDownBands_, asideBands_;
         std::vector<Memo> memo_;
         size_t call_ = 0;
         std::vector<platform::UiRect> near_;
