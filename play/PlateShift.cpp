@@ -97,9 +97,21 @@ glm::vec2 PlateShift::Search(const UiRect& rect, const UiRect& bounds, float rea
             {o.min.y - rect.max.y + kSure, o.max.y - rect.min.y - kSure, o.min.x, o.max.x});
         asideBands_.push_back({o.min.x - rect.max.x + kSure, o.max.x - rect.min.x - kSure, o.min.y, o.max.y});
     }
-    const auto byLo = [](const Band& a, const Band& b) { return a.lo < b.lo; };
-    std::sort(upDownBands_.begin(), upDownBands_.end(), byLo);
-    std::sort(asideBands_.begin(), asideBands_.end(), byLo);
+    // A plate's neighbourhood holds a few dozen bands at most: inserting them in order is quicker.
+    const auto sortByLo = [&](std::vector<Band>& v) {
+        if (v.size() > 128) {
+            std::sort(v.begin(), v.end(), [](const Band& a, const Band& b) { return a.lo < b.lo; });
+            return;
+        }
+        for (size_t i = 1; i < v.size(); ++i) {
+            const Band b = v[i];
+            size_t j = i;
+            for (; j > 0 && b.lo < v[j - 1].lo; --j) v[j] = v[j - 1];
+            v[j] = b;
+        }
+    };
+    sortByLo(upDownBands_);
+    sortByLo(asideBands_);
     const float span = std::max(reach, 0.0f) + 0.5f;
     const auto half = [&](float across) {
         const float q = span * span - across * across;
@@ -143,13 +155,15 @@ glm::vec2 PlateShift::Search(const UiRect& rect, const UiRect& bounds, float rea
             bestLength = length;
             best = at;
         };
-        const bool weighUpDown = !lines || !(from.x == 0.0f ? columnBlocked0 : columnBlocked(from.x));
-        const bool weighAside = !lines || !(from.y == 0.0f ? rowBlocked0 : rowBlocked(from.y));
         // A second step up or down keeps the first one's sideways part, and the other way round:
         // from beyond reach (or the best so far) that way it cannot come back within it.
         const float limit = (found ? std::min(reach, bestLength) : reach) + 1.0f;
-        const bool upDown = keepSteps || (weighUpDown && std::abs(from.x) <= limit);
-        const bool aside = keepSteps || (weighAside && std::abs(from.y) <= limit);
+        const bool weighUpDown = (keepSteps || std::abs(from.x) <= limit) &&
+                                 !(lines && (from.x == 0.0f ? columnBlocked0 : columnBlocked(from.x)));
+        const bool weighAside = (keepSteps || std::abs(from.y) <= limit) &&
+                                !(lines && (from.y == 0.0f ? rowBlocked0 : rowBlocked(from.y)));
+        const bool upDown = keepSteps || weighUpDown;
+        const bool aside = keepSteps || weighAside;
         for (const UiRect& o : near_) {
             if (!(upDown || aside)) break;
             if (!Overlaps(r, o)) continue;
