@@ -45,8 +45,10 @@ bool Lets(const ColliderState& self, const ColliderState& other) {
 
 btPersistentManifold* Dispatcher::getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) {
     btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
-    hidden_.push_back(0);
-    stale_ = true;
+    if (m) {  // Bullet lists what it hands out
+        hidden_.push_back(0);
+        stale_ = true;
+    }
     return m;
 }
 
@@ -286,7 +288,12 @@ void PhysicsWorldImpl::ScanTriggerPairs(std::vector<ContactEvent>& entered, std:
             const bool announce = known->fresh && known->seenStep == stepCount;
             contacts.EraseAt(static_cast<size_t>(known - &contacts.At(0)));
             nextPairs.push_back(p);
-            if (announce && !p.ignored) entered.push_back(MakeEvent(p, 0));
+            if (!p.ignored) {
+                if (announce)
+                    entered.push_back(MakeEvent(p, 0));
+                else if (ea.hearsStay || eb.hearsStay)
+                    stayed.push_back(MakeEvent(p, 1));
+            }
             return;
         }
         p.ignored = Ignores(*a, *b);

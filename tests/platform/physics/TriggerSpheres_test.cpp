@@ -248,3 +248,51 @@ TEST_F(PhysicsTest, TriggerSpheresOfOneObjectTreeNeverPairUp) {
 
 }  // namespace
 }  // namespace purr::testing
+
+namespace purr::testing {
+namespace {
+
+// A stone lying in a sight is put on a body and taken off it again while it lies there: the
+// contact goes on throughout, with no exit and no second enter, and once it is off the body again
+// it stays in every step.
+TEST_F(PhysicsTest, AContactGoesOnWhenItsSolidSideGoesOntoABodyAndOffAgain) {
+    struct Case {
+        const char* what;
+        bool kinematic;
+    } cases[] = {{"kinematic body", true}, {"dynamic body without gravity", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& sight = engine.CreateGameObject("Sight");
+        auto& s = sight.AddComponent<SphereCollider>();
+        s.SetRadius(1.0f);
+        s.SetTrigger(true);
+        auto& log = sight.AddComponent<ContactLog>();
+        GameObject& stone = engine.CreateGameObject("Stone");
+        stone.transform().SetPosition({0.3f, 0, 0});
+        stone.AddComponent<SphereCollider>().SetRadius(0.1f);
+        Run(2 * kFrame);
+        ASSERT_EQ(log.Count("trigger-enter Stone"), 1);
+
+        auto& rb = stone.AddComponent<Rigidbody>();
+        rb.SetKinematic(c.kinematic);
+        rb.SetUseGravity(false);
+        Run(3 * kFrame);
+        EXPECT_GE(log.Count("trigger-stay Stone"), 3) << "it stays on the body";
+        engine.Destroy(&rb);
+        const int before = log.Count("trigger-stay Stone");
+        Run(3 * kFrame);
+        EXPECT_EQ(log.Count("trigger-stay Stone"), before + 3) << "one stay a step once off the body";
+        EXPECT_EQ(log.Count("trigger-enter Stone"), 1);
+        EXPECT_EQ(log.Count("trigger-exit Stone"), 0);
+
+        stone.transform().SetPosition({5, 0, 0});
+        Run(2 * kFrame);
+        EXPECT_EQ(log.Count("trigger-exit Stone"), 1);
+        engine.Destroy(&sight);
+        engine.Destroy(&stone);
+        Run(kFrame);
+    }
+}
+
+}  // namespace
+}  // namespace purr::testing
