@@ -112,6 +112,7 @@ struct GpuTexture {
     GLuint id = 0;
     std::uint64_t version = ~0ull;
     std::uint64_t lastFrame = 0;
+    bool keep = false;  // Texture::keepOnGpu: maybe the only copy, never forgotten
 };
 
 // Opaque renderers of one material (and one shadow setting), merged in world space.
@@ -546,6 +547,7 @@ GpuMesh* Renderer::Impl::MeshFor(const Mesh& mesh) {
 GLuint Renderer::Impl::TextureFor(const Texture& texture) {
     GpuTexture& t = textures[texture.Id()];
     t.lastFrame = frame;
+    t.keep = texture.keepOnGpu;
     if (t.version == texture.Version() && t.id) return t.id;
     if (texture.icon) {
         t.id = RenderIcon(texture, t.id);
@@ -578,7 +580,7 @@ void Renderer::Impl::CollectGarbage() {
     }
     std::erase_if(tracks, [&](const auto& entry) { return stale(entry.second.seenFrame); });
     for (auto it = textures.begin(); it != textures.end();) {
-        if (!stale(it->second.lastFrame)) {
+        if (!stale(it->second.lastFrame) || it->second.keep) {
             ++it;
             continue;
         }

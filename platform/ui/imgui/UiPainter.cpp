@@ -117,7 +117,8 @@ struct UiPainter::Impl {
 
     explicit Impl(Renderer& r) : renderer(r) {}
 
-    // Our texture keeps the one CPU copy of the atlas (the renderer may need to upload it again).
+    // The atlas lives on the GPU only: once uploaded its CPU copy goes (the renderer keeps it for
+    // good, and a rebuild bakes every glyph afresh).
     void UploadAtlas() {
         ImGuiIO& io = ImGui::GetIO();
         int w = 0, h = 0;
@@ -125,6 +126,7 @@ struct UiPainter::Impl {
         if (pixels.empty()) return;
         if (!atlas) {
             atlas = std::make_shared<Texture>(w, h, std::move(pixels));
+            atlas->keepOnGpu = true;
         } else if (atlas->Width() != w || atlas->Height() != h) {
             atlas->Replace(w, h, std::move(pixels));
         } else {
@@ -132,6 +134,7 @@ struct UiPainter::Impl {
             atlas->MarkChanged();
         }
         io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(renderer.UiTexture(*atlas)));
+        std::vector<std::uint8_t>().swap(atlas->Pixels());
     }
 
     // --- text -----------------------------------------------------------------------------------

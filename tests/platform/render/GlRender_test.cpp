@@ -336,6 +336,34 @@ TEST_P(GlRenderTest, ADeferredPictureIsShadedOnceWhenFirstDrawn) {
     EXPECT_EQ(shaded, 4) << "each pixel is shaded once, on the first draw";
 }
 
+TEST_P(GlRenderTest, APictureKeptOnTheGpuIsStillDrawnAfterLongUnusedWithoutItsPixels) {
+    std::vector<std::uint8_t> red;
+    for (int i = 0; i < 4; ++i) red.insert(red.end(), {230, 0, 0, 255});
+    auto texture = std::make_shared<Texture>(2, 2, std::move(red));
+    texture->keepOnGpu = true;
+    std::string why;
+    auto view = GameView::Create(1.0f, &why);
+    ASSERT_NE(view, nullptr) << why;
+    GameObject& o = engine.CreateGameObject("picture");
+    auto& image = o.AddComponent<Image>();
+    image.rect = RectLayout::Fill();
+    image.sprite = texture;
+    auto draw = [&] {
+        EXPECT_TRUE(view->renderer().BeginOffscreen(kSize, 0));
+        view->Draw(engine, glm::vec2(kSize), kSize);
+        auto px = view->renderer().ReadPixels(kSize);
+        view->renderer().EndOffscreen();
+        return PixelAt(px, kSize, glm::vec2(kSize) * 0.5f);
+    };
+    EXPECT_GT(draw().r, 150);
+    std::vector<std::uint8_t>().swap(texture->Pixels());  // as the font atlas does once uploaded
+    o.SetActive(false);
+    for (int frame = 0; frame < 400; ++frame) view->Draw(engine, glm::vec2(8, 8), glm::ivec2(8, 8));
+    o.SetActive(true);
+    const Rgb after = draw();
+    EXPECT_GT(after.r, after.g + 150) << "the only copy of the picture was forgotten";
+}
+
 INSTANTIATE_TEST_SUITE_P(Apis, GlRenderTest, ::testing::Values(GlApi::Desktop, GlApi::Es),
                          [](const auto& info) { return info.param == GlApi::Es ? "GLES3" : "GL33"; });
 
