@@ -189,6 +189,29 @@ PhysicsWorldImpl::PhysicsWorldImpl(Engine& e, PhysicsWorld& o)
     world.setForceUpdateAllAabbs(false);
     pairFilter.world = this;
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    dispatcher.setNearCallback(&NearCallback);
+}
+
+void PhysicsWorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                    const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!OwnsPair(o0->getUserIndex2(), o1->getUserIndex2())) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    // Ours to judge (TriggerPairs.cpp). The pair still gets its algorithm, and with it its manifold,
+    // when Bullet would make them: the order in which manifolds come and go is the order in which
+    // the solver meets the solid contacts, and the bodies' paths must not change with it.
+    if (pair.m_algorithm || !dispatcher.needsCollision(o0, o1)) return;
+    btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+    pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm) return;
+    // Its manifold stays empty and only holds its place in Bullet's list.
+    btManifoldArray manifolds;
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) static_cast<Dispatcher&>(dispatcher).Hide(manifolds[i]);
 }
 
 namespace {
@@ -265,6 +288,11 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c) {
         if (!ct.ignored) events.push_back(MakeEvent(ct, 2));
         contacts.EraseAt(i);
     }
+    std::erase_if(triggerPairs, [&](const TriggerPair& p) {
+        if (p.a != st && p.b != st) return false;
+        if (!p.ignored) events.push_back(MakeEvent(p, 2));
+        return true;
+    });
     SortByKey(events);
     c.state_ = nullptr;
     std::erase_if(colliders, [st](const std::unique_ptr<ColliderState>& p) { return p.get() == st; });
@@ -473,6 +501,7 @@ void PhysicsWorldImpl::RemoveStandalone(ColliderState& st) {
     st.inWorld = false;
     st.object.reset();
     st.poseValid = false;
+    st.own = ColliderState::Own::None;
 }
 
 void PhysicsWorldImpl::PlaceStandalone(ColliderState& st) {
@@ -506,6 +535,8 @@ void PhysicsWorldImpl::PlaceStandalone(ColliderState& st) {
     st.poseValid = true;
     o.setWorldTransform(ToBt(st.pose));
     o.setInterpolationWorldTransform(o.getWorldTransform());
+    MarkOwn(st);  // before Bullet pairs it up: the near callback reads the code
+    o.setUserIndex2(OwnCode(st));
     world.addCollisionObject(&o, group, mask);
     st.inWorld = true;
     st.objectDirty = false;
@@ -787,6 +818,7 @@ void PhysicsWorldImpl::ScanContacts() {
             Collider* c1 = ColliderOf(m.getBody1(), pt.m_index1);
             if (!c0 || !c1 || c0 == c1 || !c0->state_ || !c1->state_) continue;
             if (!c0->Started() || !c1->Started()) continue;
+            if (!c0->state_->body && !c1->state_->body && OwnsPair(*c0->state_, *c1->state_)) continue;  // ours
             // Two colliders standing alone already passed the same test in the broadphase.
             if (filteredColliders > 0 && (!single || c0->state_->body || c1->state_->body) &&
                 (!c0->AcceptsContactWith(c1->gameObject()) || !c1->AcceptsContactWith(c0->gameObject())))
@@ -804,6 +836,7 @@ void PhysicsWorldImpl::ScanContacts() {
 
     // Enters and stays in key order, then exits; a handler may end other contacts meanwhile.
     std::vector<ContactEvent> entered, stayed, exited;
+    ScanTriggerPairs(entered, stayed, exited);
     for (size_t i = contacts.Size(); i-- > 0;) {
         Contact& c = contacts.At(i);
         if (c.seenStep != stepCount) {
@@ -914,7 +947,7 @@ void PhysicsWorldImpl::Deliver(const ContactEvent& e) {
     const auto toA = Receivers(*a, e.rbA.Get());
     const auto toB = Receivers(*b, e.rbB.Get());
     // Enters and stays only while the contact lasts; a handler may have ended it.
-    auto live = [&] { return e.kind == 2 || contacts.Has(e.key); };
+    auto live = [&] { return e.kind == 2 || Live(e.key); };
     auto sendTrigger = [&e](Component& comp, Collider& other) {
         if (e.kind == 0)
             PhysicsWorld::SendTriggerEnter(comp, other);
