@@ -1,6 +1,6 @@
 // The play screen's widgets alone, painted over a cleared 1280 × 720 frame of the furnished yard
-// with 8 pets (the scene is laid out and stepped, not drawn): what the widgets cost the driver
-// without the scene's noise, and how much work they hand it.
+// with 8 pets (the scene is laid out, not drawn), the same frame each time: what the widgets cost
+// the driver without the scene's noise, and how much work they hand it.
 //   xvfb-run -a -s "-screen 0 1280x720x24" purrloft-bench --benchmark_filter=PaintWidgets
 #include <benchmark/benchmark.h>
 
@@ -51,7 +51,6 @@ void BM_PaintWidgets(benchmark::State& state) {
     double mainCpu = 0, allCpu = 0, wall = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        scene.host->Step();
         r.Clear(Color{0.6f, 0.8f, 0.9f, 1}, kPixels);
         r.Finish();
         state.ResumeTiming();

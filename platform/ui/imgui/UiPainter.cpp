@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
+#include <cstdlib>
 
 #include <imgui.h>
 
@@ -68,11 +69,35 @@ Color Lighter(const Color& c, float t) { return Mix(c, Color{1, 1, 1, 1}, t); }
 bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 bool Finite(const UiRect& r) { return Finite(r.min) && Finite(r.max); }
 
-// Where a shape drawn later over the same spot hides everything under it: an upright rectangle
-// inside its fully opaque part, or none.
+// Opaque rounded shapes drawn later over the same spot, which hide everything under them: what
+// lies wholly inside one is not drawn. `min`..`max` is an upright rectangle inside them.
 struct Hole {
+    struct Shape {
+        ImVec2 min{0, 0}, max{0, 0};
+        float radius = 0;  // as drawn
+        float margin = 0;  // how far in from the edge it is fully opaque
+    };
+    Shape shapes[2];
+    int count = 0;
     ImVec2 min{0, 0}, max{0, 0};
     bool any = false;
+
+    // Signed distance from the shape's edge, negative inside.
+    static float Distance(const Shape& s, ImVec2 p) {
+        const float qx = std::abs(p.x - (s.min.x + s.max.x) * 0.5f) - ((s.max.x - s.min.x) * 0.5f - s.radius);
+        const float qy = std::abs(p.y - (s.min.y + s.max.y) * 0.5f) - ((s.max.y - s.min.y) * 0.5f - s.radius);
+        return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - s.radius;
+    }
+    // Whether the rectangle lies wholly where a shape is opaque (each shape is convex).
+    bool Hides(ImVec2 a, ImVec2 b) const {
+        for (int i = 0; i < count; ++i) {
+            const Shape& s = shapes[i];
+            if (Distance(s, a) <= -s.margin && Distance(s, b) <= -s.margin && Distance(s, ImVec2(a.x, b.y)) <= -s.margin &&
+                Distance(s, ImVec2(b.x, a.y)) <= -s.margin)
+                return true;
+        }
+        return false;
+    }
 };
 
 // The area of a triangle's part inside an upright rectangle (x1, y1, x2, y2).
@@ -188,35 +213,80 @@ struct UiPainter::Impl {
         return std::min({rounding, std::abs(b.x - a.x) * 0.5f - 1.0f, std::abs(b.y - a.y) * 0.5f - 1.0f});
     }
 
-    Hole HoleOf(ImVec2 a, ImVec2 b, float rounding, ImU32 col) const {
+    // The cover of a rounded rectangle about to be drawn in `col` (a disc when `circle`).
+    Hole HoleOf(ImVec2 a, ImVec2 b, float rounding, ImU32 col, bool circle = false) const {
         if (!opaque || ((col >> IM_COL32_A_SHIFT) & 0xFF) != 0xFF) return {};
-        // Inside the corners' 45-degree points, and a pixel in from the smoothed edge.
-        const float inset = std::max(ToolkitRounding(a, b, rounding), 0.0f) * (1.0f - std::numbers::sqrt2_v<float> * 0.5f) + 1.0f;
-        Hole h{ImVec2(a.x + inset, a.y + inset), ImVec2(b.x - inset, b.y - inset), true};
+        Hole h;
+        Hole::Shape& s = h.shapes[0];
+        s.min = a, s.max = b;
+        s.radius = std::max(circle ? std::min(b.x - a.x, b.y - a.y) * 0.5f : ToolkitRounding(a, b, rounding), 0.0f);
+        // The baked disc smooths the edge over up to a pixel, its filtering half a texel more.
+        s.margin = 1.5f * std::max(1.0f, s.radius / static_cast<float>(LargestDisc())) + 0.5f;
+        const float inset = s.radius * (1.0f - std::numbers::sqrt2_v<float> * 0.5f) + s.margin;
+        h.min = ImVec2(a.x + inset, a.y + inset), h.max = ImVec2(b.x - inset, b.y - inset);
         if (h.max.x <= h.min.x || h.max.y <= h.min.y) return {};
+        h.count = 1;
+        h.any = true;
         return h;
     }
 
-    // One upright piece of a baked shape, its uv spread linearly; the part inside `hole` is left out.
-    static void Piece(ImDrawList& dl, ImVec2 a, ImVec2 b, ImVec2 uvA, ImVec2 uvB, ImU32 col, const Hole* hole) {
+    // Both covers; the rectangle spans the two when they stand one above the other.
+    static Hole Union(const Hole& x, const Hole& y) {
+        if (!x.any) return y;
+        if (!y.any) return x;
+        Hole h = x;
+        h.shapes[h.count++] = y.shapes[0];
+        if (std::abs(x.min.x - y.min.x) < 0.01f && std::abs(x.max.x - y.max.x) < 0.01f && y.min.y <= x.max.y && y.max.y >= x.min.y)
+            h.min.y = std::min(x.min.y, y.min.y), h.max.y = std::max(x.max.y, y.max.y);
+        return h;
+    }
+
+    int LargestDisc() const { return fonts.Discs().empty() ? 1 : fonts.Discs().back().radius; }
+
+    // How one cell of a baked shape is drawn.
+    struct Cell {
+        ImVec2 a, b, uvA, uvB;  // the cell and the uv at its corners, spread linearly
+        ImU32 col;
+        const Hole* hole;
+        bool corner;    // a corner cell: beyond `clear` from `centre` nothing shows
+        ImVec2 centre;
+        float clear;
+    };
+
+    static void Emit(ImDrawList& dl, const Cell& c, float x0, float y0, float x1, float y1) {
+        const auto u = [&](float x) { return c.uvA.x + (c.uvB.x - c.uvA.x) * (x - c.a.x) / (c.b.x - c.a.x); };
+        const auto v = [&](float y) { return c.uvA.y + (c.uvB.y - c.uvA.y) * (y - c.a.y) / (c.b.y - c.a.y); };
+        dl.PrimReserve(6, 4);
+        dl.PrimRectUV(ImVec2(x0, y0), ImVec2(x1, y1), ImVec2(u(x0), v(y0)), ImVec2(u(x1), v(y1)), c.col);
+    }
+
+    // Draws a cell's piece unless it lies wholly outside a corner's arc or wholly under a cover.
+    // (Splitting pieces finer along those edges saves fill but costs the driver more in triangles.)
+    static void Refine(ImDrawList& dl, const Cell& c, float x0, float y0, float x1, float y1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        if (c.corner) {
+            const float nx = std::clamp(c.centre.x, x0, x1) - c.centre.x, ny = std::clamp(c.centre.y, y0, y1) - c.centre.y;
+            if (nx * nx + ny * ny >= c.clear * c.clear) return;
+        }
+        if (c.hole && c.hole->Hides(ImVec2(x0, y0), ImVec2(x1, y1))) return;
+        Emit(dl, c, x0, y0, x1, y1);
+    }
+
+    // One cell of a baked shape less the cover's rectangle.
+    static void Piece(ImDrawList& dl, const Cell& c) {
+        const ImVec2 a = c.a, b = c.b;
         if (b.x <= a.x || b.y <= a.y) return;
-        auto emit = [&](float x0, float y0, float x1, float y1) {
-            if (x1 <= x0 || y1 <= y0) return;
-            const auto u = [&](float x) { return uvA.x + (uvB.x - uvA.x) * (x - a.x) / (b.x - a.x); };
-            const auto v = [&](float y) { return uvA.y + (uvB.y - uvA.y) * (y - a.y) / (b.y - a.y); };
-            dl.PrimReserve(6, 4);
-            dl.PrimRectUV(ImVec2(x0, y0), ImVec2(x1, y1), ImVec2(u(x0), v(y0)), ImVec2(u(x1), v(y1)), col);
-        };
+        const Hole* hole = c.hole;
         if (!hole || !hole->any || hole->max.x <= a.x || hole->min.x >= b.x || hole->max.y <= a.y || hole->min.y >= b.y) {
-            emit(a.x, a.y, b.x, b.y);
+            Refine(dl, c, a.x, a.y, b.x, b.y);
             return;
         }
         const float hx0 = std::max(a.x, hole->min.x), hx1 = std::min(b.x, hole->max.x);
         const float hy0 = std::max(a.y, hole->min.y), hy1 = std::min(b.y, hole->max.y);
-        emit(a.x, a.y, b.x, hy0);
-        emit(a.x, hy1, b.x, b.y);
-        emit(a.x, hy0, hx0, hy1);
-        emit(hx1, hy0, b.x, hy1);
+        Refine(dl, c, a.x, a.y, b.x, hy0);
+        Refine(dl, c, a.x, hy1, b.x, b.y);
+        Refine(dl, c, a.x, hy0, hx0, hy1);
+        Refine(dl, c, hx1, hy0, b.x, hy1);
     }
 
     // A filled rounded rectangle (a disc when `circle`) as nine pieces of a disc baked into the
@@ -243,12 +313,21 @@ struct UiPainter::Impl {
         const float r = static_cast<float>(disc->radius);
         const float xs[4] = {a.x, a.x + radius, b.x - radius, b.x}, ys[4] = {a.y, a.y + radius, b.y - radius, b.y};
         const float ts[4] = {r, 0.0f, 0.0f, r};  // texels from the disc's centre at each cut
+        if (hole && !hole->any) hole = nullptr;
         for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i)
-                Piece(dl, ImVec2(xs[i], ys[j]), ImVec2(xs[i + 1], ys[j + 1]),
-                      ImVec2(disc->centre.x + ts[i] * disc->texel.x, disc->centre.y + ts[j] * disc->texel.y),
-                      ImVec2(disc->centre.x + ts[i + 1] * disc->texel.x, disc->centre.y + ts[j + 1] * disc->texel.y), col,
-                      hole);
+            for (int i = 0; i < 3; ++i) {
+                Cell c;
+                c.a = ImVec2(xs[i], ys[j]), c.b = ImVec2(xs[i + 1], ys[j + 1]);
+                c.uvA = ImVec2(disc->centre.x + ts[i] * disc->texel.x, disc->centre.y + ts[j] * disc->texel.y);
+                c.uvB = ImVec2(disc->centre.x + ts[i + 1] * disc->texel.x, disc->centre.y + ts[j + 1] * disc->texel.y);
+                c.col = col;
+                c.hole = hole;
+                c.corner = i != 1 && j != 1;
+                c.centre = ImVec2(xs[i == 0 ? 1 : 2], ys[j == 0 ? 1 : 2]);
+                // Texels past the disc's edge are empty; filtering reaches one more.
+                c.clear = radius * (r + 1.5f) / r;
+                Piece(dl, c);
+            }
     }
 
     void FillCircle(ImDrawList& dl, glm::vec2 c, float radius, ImU32 col, const Hole* hole = nullptr) {
@@ -363,12 +442,8 @@ struct UiPainter::Impl {
         const UiRect face{{r.min.x, r.min.y + sink}, {r.max.x, r.max.y - lip + sink}};
         const ImU32 lipColor = U32(Darker(fill, 0.22f)), faceColor = U32(fill);
         const Hole faceHole = HoleOf(V(face.min), V(face.max), rounding, faceColor);
-        Hole shadowHole = faceHole;
-        if (!pressed && faceHole.any) {
-            // Face and lip together hide the shadow down to the lip's own inner bottom edge.
-            const Hole lipHole = HoleOf(V(r.min + glm::vec2(0, lip)), V(r.max), rounding, lipColor);
-            if (lipHole.any && lipHole.min.y <= faceHole.max.y) shadowHole.max.y = lipHole.max.y;
-        }
+        // Face and lip together hide most of the shadow.
+        const Hole shadowHole = pressed ? faceHole : Union(faceHole, HoleOf(V(r.min + glm::vec2(0, lip)), V(r.max), rounding, lipColor));
         SoftShadow(dl, {r.min, {r.max.x, r.max.y - lip * 0.5f}}, rounding, scale * 0.6f, fill.a, shadowHole);
         if (!pressed) FillRounded(dl, V(r.min + glm::vec2(0, lip)), V(r.max), lipColor, rounding, &faceHole);
         FillRounded(dl, V(face.min), V(face.max), faceColor, rounding);
@@ -430,7 +505,7 @@ struct UiPainter::Impl {
         if (knob) {
             const glm::vec2 c(track.min.x + track.Size().x * t, r.Center().y);
             const float radius = std::max(h * 0.5f, 16.0f * scale);
-            const Hole knobHole = HoleOf(V(c - glm::vec2(radius)), V(c + glm::vec2(radius)), radius, U32(ui_colors::kWhite));
+            const Hole knobHole = HoleOf(V(c - glm::vec2(radius)), V(c + glm::vec2(radius)), radius, U32(ui_colors::kWhite), true);
             FillCircle(dl, c + glm::vec2(0, 3 * scale), radius, U32(Color{0.2f, 0.12f, 0.08f, 0.18f}), &knobHole);
             FillCircle(dl, c, radius, U32(ui_colors::kWhite));
             dl.AddCircle(V(c), radius, U32(s.fillColor), 32, 3.0f * scale);
@@ -476,7 +551,7 @@ struct UiPainter::Impl {
         const glm::vec2 k = c + j.KnobOffset();
         const float knob = radius * 0.6f;
         const ImU32 knobColor = U32(ui_colors::kCoral, alpha);
-        const Hole knobHole = HoleOf(V(k - glm::vec2(knob)), V(k + glm::vec2(knob)), knob, knobColor);
+        const Hole knobHole = HoleOf(V(k - glm::vec2(knob)), V(k + glm::vec2(knob)), knob, knobColor, true);
         FillCircle(dl, k + glm::vec2(0, 4 * scale), knob, U32(Color{0.2f, 0.12f, 0.08f, 0.22f}, alpha), &knobHole);
         FillCircle(dl, k, knob, knobColor);
         dl.AddCircle(V(k), knob, U32(ui_colors::kWhite, alpha), 40, 4.0f * scale);
