@@ -89,9 +89,10 @@ struct ColliderState {
     std::string tagName;
     std::uint32_t tagId = 0;
     std::uint64_t acceptMask = 0;
-    bool acceptAll = true;     // no contact tags
+    bool acceptAll = true;     // no contact tags, as of now
     bool acceptExact = true;   // the mask holds every contact tag
     Pose pose;
+    Pose synced;  // where its transform put it at the start of this sync
     bool poseValid = false;
 };
 
@@ -284,6 +285,7 @@ struct PhysicsWorldImpl {
     void RebuildBody(BodyState& b);
     void RemoveBodyFromWorld(BodyState& b);
     Pose StandalonePose(const ColliderState& st) const;
+    static Pose StandalonePose(const ColliderState& st, const struct WorldFrame& frame);
     static Pose BodyPose(const BodyState& b);
     static Pose RelPose(const BodyState& b, const ColliderState& st);
     void WriteBack();
@@ -299,7 +301,7 @@ struct PhysicsWorldImpl {
     std::vector<SweepEntry> sweep;          // this step's spheres and boxes, by registration
     std::vector<std::pair<btScalar, std::uint32_t>> order;  // (lo, index), by lo
     // The same by lo, column by column, for a tight first pass.
-    std::vector<btScalar> xLo, xHi, xY, xZ, xReach;
+    std::vector<btScalar> xLo, xHi, xX, xY, xZ, xReach, xRadius;
     std::vector<std::uint8_t> xCode;
     std::vector<std::uint64_t> xTag, xAccept;
     std::vector<std::uint32_t> xIndex;

@@ -219,7 +219,7 @@ namespace {
 // (its members' tags turn down the contacts, not the collision).
 bool LetsPair(const btCollisionObject& self, const btCollisionObject& other) {
     const auto* ref = static_cast<const ObjectRef*>(self.getUserPointer());
-    if (!ref || !ref->collider || ref->collider->collider->ContactTags().empty()) return true;
+    if (!ref || !ref->collider || ref->collider->acceptAll) return true;
     const Collider& c = *ref->collider->collider;
     const auto* otherRef = static_cast<const ObjectRef*>(other.getUserPointer());
     if (!otherRef) return true;
@@ -262,6 +262,7 @@ void PhysicsWorldImpl::AddCollider(Collider& c) {
     st->collider = &c;
     st->seq = nextSeq++;
     st->ref.collider = st.get();
+    st->acceptAll = c.ContactTags().empty();
     c.state_ = st.get();
     colliders.push_back(std::move(st));
     membershipDirty = true;
@@ -468,11 +469,35 @@ void PhysicsWorldImpl::BuildShape(ColliderState& st, const glm::vec3& scale) {
     st.active = st.shape.get();
 }
 
+struct WorldFrame {
+    glm::mat4 m;
+    glm::quat q;
+    glm::vec3 s;
+};
+
+namespace {
+// The world matrix, rotation and scale of `t` in one walk up its parents, each worked out exactly
+// as Transform's LocalToWorld, Rotation and LossyScale work them out (a pet's head sits deep in
+// its bones, and those walk up once each).
+WorldFrame FrameOf(const Transform& t) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                            glm::scale(glm::mat4(1.0f), t.LocalScale());
+    const Transform* parent = t.Parent();
+    if (!parent) return {local, t.LocalRotation(), t.LocalScale()};
+    const WorldFrame up = FrameOf(*parent);
+    return {up.m * local, up.q * t.LocalRotation(), up.s * t.LocalScale()};
+}
+}  // namespace
+
 Pose PhysicsWorldImpl::StandalonePose(const ColliderState& st) const {
+    return StandalonePose(st, FrameOf(st.collider->transform()));
+}
+
+Pose PhysicsWorldImpl::StandalonePose(const ColliderState& st, const WorldFrame& f) {
     const Collider& c = *st.collider;
     Pose p;
-    p.p = c.transform().TransformPoint(c.Center());
-    if (c.kind_ != Collider::Kind::Character) p.q = c.transform().Rotation();
+    p.p = glm::vec3(f.m * glm::vec4(c.Center(), 1.0f));
+    if (c.kind_ != Collider::Kind::Character) p.q = f.q;
     return p;
 }
 
@@ -635,7 +660,9 @@ void PhysicsWorldImpl::Sync() {
 
     for (auto& up : colliders) {
         ColliderState& st = *up;
-        const glm::vec3 scale = st.collider->transform().LossyScale();
+        const WorldFrame frame = FrameOf(st.collider->transform());
+        st.synced = StandalonePose(st, frame);
+        const glm::vec3 scale = frame.s;
         if (st.shapeDirty || scale != st.builtScale || !st.active) {
             if (st.body) {
                 RemoveBodyFromWorld(*st.body);
@@ -660,7 +687,7 @@ void PhysicsWorldImpl::Sync() {
     for (auto& up : colliders) {
         ColliderState& st = *up;
         if (!st.inWorld) continue;
-        const Pose p = StandalonePose(st);
+        const Pose& p = st.synced;
         const bool moved = !(p == st.pose);
         if (moved) {
             st.pose = p;

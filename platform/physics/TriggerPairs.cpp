@@ -158,7 +158,7 @@ void PhysicsWorldImpl::FindTriggerPairs() {
     // fit the masks passes it here and is judged the long way below.
     const bool filtered = filteredColliders > 0;
     bool anySlow = false;
-    for (auto* v : {&xLo, &xHi, &xY, &xZ, &xReach}) v->resize(n);
+    for (auto* v : {&xLo, &xHi, &xX, &xY, &xZ, &xReach, &xRadius}) v->resize(n);
     xCode.resize(n);
     xTag.resize(n);
     xAccept.resize(n);
@@ -167,7 +167,9 @@ void PhysicsWorldImpl::FindTriggerPairs() {
         const SweepEntry& e = sweep[order[k].second];
         xLo[k] = e.lo;
         xHi[k] = e.hi;
+        xX[k] = e.centre.x();
         xY[k] = e.centre.y();
+        xRadius[k] = e.reach;
         xZ[k] = e.centre.z();
         xReach[k] = e.reach * 1.001f + 1e-4f;
         xCode[k] = static_cast<std::uint8_t>(e.code);
@@ -204,15 +206,26 @@ void PhysicsWorldImpl::FindTriggerPairs() {
     else
         touchingList.clear();
     // p and q are places in the order by lo, p before q, and their x spans meet.
+    const btScalar *X = xX.data(), *Y = xY.data(), *Z = xZ.data(), *R = xReach.data(), *radius = xRadius.data();
+    const std::uint8_t* code = xCode.data();
+    const std::uint32_t* index = xIndex.data();
     auto weigh = [&](std::uint32_t p, std::uint32_t q) {
-        const btScalar r = xReach[p] + xReach[q];
-        if (std::fabs(xY[q] - xY[p]) > r || std::fabs(xZ[q] - xZ[p]) > r) return;
-        const SweepEntry& a = sweep[xIndex[p]];
-        const SweepEntry& b = sweep[xIndex[q]];
-        if (anySlow && (a.slow || b.slow) && (!Lets(*a.st, *b.st) || !Lets(*b.st, *a.st))) return;
-        const btScalar distance2 = (a.centre - b.centre).length2();
-        if (distance2 > r * r || !Touches(a, b, distance2)) return;
-        const std::uint32_t i = std::min(a.index, b.index), j = std::max(a.index, b.index);
+        const btScalar r = R[p] + R[q];
+        const btScalar dy = Y[p] - Y[q], dz = Z[p] - Z[q];
+        if (std::fabs(dy) > r || std::fabs(dz) > r) return;
+        const btScalar dx = X[p] - X[q];
+        // As Bullet's vectors square a distance.
+        const btScalar distance2 = (dx * dx + dy * dy) + dz * dz;
+        if (distance2 > r * r) return;
+        if (anySlow) {
+            const SweepEntry& a = sweep[index[p]];
+            const SweepEntry& b = sweep[index[q]];
+            if ((a.slow || b.slow) && (!Lets(*a.st, *b.st) || !Lets(*b.st, *a.st))) return;
+        }
+        if ((code[p] & code[q] & 1) ? btSqrt(distance2) > radius[p] + radius[q]
+                                    : !Touches(sweep[index[p]], sweep[index[q]], distance2))
+            return;
+        const std::uint32_t i = std::min(index[p], index[q]), j = std::max(index[p], index[q]);
         if (rows)
             touching[i * words + j / 64] |= std::uint64_t{1} << (j % 64);
         else
