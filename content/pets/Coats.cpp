@@ -347,7 +347,9 @@ glm::vec3 ShadeCoat(const CoatDef& coat, const Spot& s) {
 }
 
 std::shared_ptr<platform::Texture> CoatTexture(const CoatDef& coat) {
-    auto tex = platform::Texture::Generate(kTile * kTilesX, kTile * kTilesY, [&](float u, float v) {
+    // Shaded when a pet first wears it: most coats are never on screen in a run.
+    auto tex = platform::Texture::Deferred(kTile * kTilesX, kTile * kTilesY, [def = &coat](float u, float v) {
+        const CoatDef& coat = *def;
         const int tx = std::min(static_cast<int>(u * kTilesX), kTilesX - 1);
         const int ty = std::min(static_cast<int>(v * kTilesY), kTilesY - 1);
         const auto region = static_cast<CoatRegion>(ty * kTilesX + tx);

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <numbers>
-#include <algorithm>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -457,13 +458,30 @@ BodyModel BuildBodyModel(const Rig& rig, int level = 0, const BodyModel* finer =
     return b.Build();
 }
 
-const std::array<BodyModel, 12>& BodyModels() {
-    static const std::array<BodyModel, 12> models = [] {
-        std::array<BodyModel, 12> out;
-        for (std::size_t i = 0; i < out.size(); ++i) out[i] = BuildBodyModel(MakeRig(BodyShapes()[i]));
-        return out;
-    }();
-    return models;
+constexpr std::size_t kShapes = 12;
+
+std::size_t ShapeIndex(int shape) { return static_cast<std::size_t>(std::clamp(shape, 0, static_cast<int>(kShapes) - 1)); }
+
+// One of twelve things per shape, made the first time that shape is asked for: a game with one pet
+// builds one body and its motions, not every shape's.
+template <class T>
+class PerShape {
+  public:
+    template <class Make>
+    const T& Get(int shape, Make&& make) {
+        const std::size_t i = ShapeIndex(shape);
+        std::call_once(once_[i], [&] { made_[i] = std::make_unique<const T>(make(i)); });
+        return *made_[i];
+    }
+
+  private:
+    std::array<std::once_flag, kShapes> once_;
+    std::array<std::unique_ptr<const T>, kShapes> made_;
+};
+
+const BodyModel& BodyModelOf(int shape) {
+    static PerShape<BodyModel> models;
+    return models.Get(shape, [](std::size_t i) { return BuildBodyModel(MakeRig(BodyShapes()[i])); });
 }
 
 // A shape's meshes at one level, in the order BuildBody hands its renderers to the LodGroup: the
@@ -485,24 +503,23 @@ struct BodyLods {
 // Coarser levels are made the first time a pet of the shape shows one (the coarsest at once, for
 // the shadow map), and shared by every pet of that shape.
 const BodyLods& BodyLevels(int shape) {
-    static std::array<BodyLods, 12> lods = [] {
-        std::array<BodyLods, 12> out;
-        for (int i = 0; i < 12; ++i) {
-            const BodyModel& fine = BodyModels()[static_cast<size_t>(i)];
-            out[static_cast<size_t>(i)].set = std::make_shared<LodGroup::Set>([i](int level) {
-                const BodyModel& finest = BodyModels()[static_cast<size_t>(i)];
-                if (level <= 0) return LevelMeshes(finest);
-                return LevelMeshes(BuildBodyModel(finest.rig, level, &finest));
-            });
-            Bounds box;
-            for (const ModelPart& part : fine.model.parts)
-                if (part.mesh) box.Encapsulate(part.mesh->GetBounds().Transformed(fine.model.PartMatrix(part)));
-            out[static_cast<size_t>(i)].centre = box.Center();
-            out[static_cast<size_t>(i)].radius = glm::length(box.Size()) * 0.5f;
-        }
+    static PerShape<BodyLods> lods;
+    return lods.Get(shape, [](std::size_t i) {
+        const int s = static_cast<int>(i);
+        const BodyModel& fine = BodyModelOf(s);
+        BodyLods out;
+        out.set = std::make_shared<LodGroup::Set>([s](int level) {
+            const BodyModel& finest = BodyModelOf(s);
+            if (level <= 0) return LevelMeshes(finest);
+            return LevelMeshes(BuildBodyModel(finest.rig, level, &finest));
+        });
+        Bounds box;
+        for (const ModelPart& part : fine.model.parts)
+            if (part.mesh) box.Encapsulate(part.mesh->GetBounds().Transformed(fine.model.PartMatrix(part)));
+        out.centre = box.Center();
+        out.radius = glm::length(box.Size()) * 0.5f;
         return out;
-    }();
-    return lods[static_cast<size_t>(std::clamp(shape, 0, 11))];
+    });
 }
 
 GameObject& Child(GameObject& parent, const std::string& name, glm::vec3 at) {
@@ -561,7 +578,7 @@ void AddExclamation(CatBody& body, GameObject& root, const Rig& rig) {
 }
 
 void BuildBody(GameObject& root, int shape) {
-    const BodyModel& bm = BodyModels()[static_cast<size_t>(shape)];
+    const BodyModel& bm = BodyModelOf(shape);
     const Rig& rig = bm.rig;
     Engine& e = root.engine();
     auto& body = root.AddComponent<CatBody>();
@@ -641,7 +658,7 @@ void BuildBody(GameObject& root, int shape) {
 }  // namespace
 
 const Model& StillBodyModel(int shape) {
-    return BodyModels()[static_cast<size_t>(std::clamp(shape, 0, 11))].model;
+    return BodyModelOf(shape).model;
 }
 
 namespace {
@@ -665,7 +682,7 @@ void Hang(Model& into, const Model& item, int bone, glm::vec3 at) {
 }  // namespace
 
 ModelRef PosedModel(int shape, std::string_view motion, float phase, const PosedLooks& looks) {
-    const BodyModel& bm = BodyModels()[static_cast<size_t>(std::clamp(shape, 0, 11))];
+    const BodyModel& bm = BodyModelOf(shape);
     Model m = bm.model;
     m.name = std::string(bm.rig.shape.name) + "_" + std::string(motion);
     const MaterialRef coat = looks.coat ? looks.coat : (bm.rig.Dog() ? DogCoat("Husky") : CatCoat("Gray"));
@@ -692,13 +709,9 @@ ModelRef PosedModel(int shape, std::string_view motion, float phase, const Posed
 }
 
 AnimatorControllerRef BodyController(int shape) {
-    static const std::array<AnimatorControllerRef, 12> controllers = [] {
-        std::array<AnimatorControllerRef, 12> out;
-        for (std::size_t i = 0; i < out.size(); ++i) out[i] = MakePetController(MakeRig(BodyShapes()[i]));
-        return out;
-    }();
-    if (shape < 0 || shape >= static_cast<int>(controllers.size())) return nullptr;
-    return controllers[static_cast<size_t>(shape)];
+    if (shape < 0 || shape >= static_cast<int>(kShapes)) return nullptr;
+    static PerShape<AnimatorControllerRef> controllers;
+    return controllers.Get(shape, [](std::size_t i) { return MakePetController(MakeRig(BodyShapes()[i])); });
 }
 
 }  // namespace pets

@@ -51,8 +51,8 @@ namespace {
 const std::map<std::string, AudioClipRef, std::less<>>& Bank() {
     static const auto bank = [] {
         std::map<std::string, AudioClipRef, std::less<>> m;
-        auto add = [&](std::string path, std::string name, std::function<Buffer()> make) {
-            m[std::move(path)] = AudioClip::FromGenerator(std::move(name), kRate, 1, std::move(make));
+        auto add = [&](std::string path, std::string name, std::function<Buffer()> make, bool keepInt16 = false) {
+            m[std::move(path)] = AudioClip::FromGenerator(std::move(name), kRate, 1, std::move(make), keepInt16);
         };
         for (size_t i = 0; i < VoiceNames().size(); ++i)
             add("Voices/" + VoiceNames()[i], VoiceNames()[i], [i] { return MakeVoice(static_cast<int>(i)); });
@@ -61,7 +61,7 @@ const std::map<std::string, AudioClipRef, std::less<>>& Bank() {
         add("Sounds/Rain", "Rain", [] { return MakeRain(); });
         for (const std::string& e : EffectNames()) add(EffectPath(e), e, [e] { return MakeEffect(e); });
         for (const std::string& loop : MusicLoops())
-            add("Music/" + loop, "Music" + loop, [loop] { return MakeMusic(loop); });
+            add("Music/" + loop, "Music" + loop, [loop] { return MakeMusic(loop); }, true);  // 20-odd seconds each
         return m;
     }();
     return bank;

@@ -29,6 +29,7 @@ void MixPose(const std::vector<BonePose>& a, const std::vector<BonePose>& b, flo
 
 void Animator::SetController(AnimatorControllerRef controller) {
     controller_ = std::move(controller);
+    trackBones_.clear();  // the old clips may be gone
     floats_.clear();
     bools_.clear();
     triggerOrder_.clear();
@@ -132,6 +133,7 @@ void Animator::Rebind() {
             if (b.transform == t) return b.rest;
         return BonePose{t->LocalRotation(), t->LocalPosition()};
     };
+    trackBones_.clear();
     auto addClip = [&](const PoseClipRef& clip) {
         if (!clip) return;
         for (const auto& track : clip->tracks) {
@@ -149,6 +151,18 @@ void Animator::Rebind() {
         for (const auto& s : controller_->states) {
             addClip(s.clip);
             for (const auto& b : s.blend) addClip(b.second);
+        }
+    const auto indexTracks = [&](const PoseClipRef& clip) {
+        if (!clip) return;
+        auto [it, made] = trackBones_.try_emplace(clip.get());
+        if (!made) return;
+        it->second.reserve(clip->tracks.size());
+        for (const auto& track : clip->tracks) it->second.push_back(BoneIndex(track.bone));
+    };
+    if (controller_)
+        for (const auto& s : controller_->states) {
+            indexTracks(s.clip);
+            for (const auto& b : s.blend) indexTracks(b.second);
         }
     for (auto& g : gazes_)
         if (HeadGaze* gaze = g.Get())
@@ -214,8 +228,10 @@ void Animator::PickTransition() {
 void Animator::AddClip(const PoseClip& clip, float normalizedTime, std::vector<BonePose>& out) const {
     const float nt = clip.loop ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0f, 1.0f);
     const float t = nt * clip.length;
-    for (const auto& track : clip.tracks) {
-        const int b = BoneIndex(track.bone);
+    const auto known = trackBones_.find(&clip);
+    for (size_t i = 0; i < clip.tracks.size(); ++i) {
+        const BoneTrack& track = clip.tracks[i];
+        const int b = known != trackBones_.end() ? known->second[i] : BoneIndex(track.bone);
         if (b >= 0) out[static_cast<size_t>(b)] = PoseClip::Sample(track, t);
     }
 }
@@ -239,7 +255,8 @@ void Animator::SamplePose(const AnimState& state, float nt, std::vector<BonePose
     const size_t lo = hi - 1;
     const float span = b[hi].first - b[lo].first;
     const float f = span > 0 ? (x - b[lo].first) / span : 1.0f;
-    std::vector<BonePose> other(bones_.size());
+    std::vector<BonePose>& other = blendScratch_;
+    other.assign(bones_.size(), BonePose{});
     if (b[lo].second) AddClip(*b[lo].second, nt, out);
     if (b[hi].second) AddClip(*b[hi].second, nt, other);
     MixPose(out, other, f, out);

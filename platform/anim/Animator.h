@@ -78,7 +78,10 @@ private:
     bool bound_ = false;
     std::vector<Bone> bones_;
     std::unordered_map<std::string, int> boneByName_;
-    std::vector<BonePose> pose_, from_, scratch_;
+    // Each clip's tracks as bone indices (-1 where the body has no such bone), found at binding:
+    // the pose of every frame then looks no bone up by name.
+    std::unordered_map<const PoseClip*, std::vector<int>> trackBones_;
+    std::vector<BonePose> pose_, from_, scratch_, blendScratch_;
     std::vector<WeakRef<HeadGaze>> gazes_;
     mutable std::unordered_set<std::string> warned_;
 };

@@ -20,9 +20,10 @@ public:
     static AudioClipRef FromFloat(std::string name, int sampleRate, int channels, std::vector<float> samples);
     static AudioClipRef FromInt16(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
     // A clip made the first time its samples or its length are asked for (synthesized sounds: a
-    // run that never plays one never pays for it). Not for use from more than one thread.
+    // run that never plays one never pays for it). Not for use from more than one thread. With
+    // `keepInt16` the made samples are kept at 16 bits (half the memory: long music loops).
     static AudioClipRef FromGenerator(std::string name, int sampleRate, int channels,
-                                      std::function<std::vector<float>()> generate);
+                                      std::function<std::vector<float>()> generate, bool keepInt16 = false);
 
     const std::string& Name() const { return name_; }
     int SampleRate() const { return rate_; }
@@ -32,7 +33,7 @@ public:
         return frames_;
     }
     double Length() const { return static_cast<double>(Frames()) / rate_; }  // seconds
-    bool IsInt16() const { return !i16_.empty(); }
+    bool IsInt16() const { return int16_; }
     bool IsMade() const { return !generate_; }
 
     // One channel of one frame as a float; out-of-range frames read as silence.
@@ -41,7 +42,10 @@ public:
         Make();
         return f32_.data();
     }
-    const std::int16_t* Int16Data() const { return i16_.data(); }
+    const std::int16_t* Int16Data() const {
+        Make();
+        return i16_.data();
+    }
 
 private:
     AudioClip() = default;
@@ -52,7 +56,8 @@ private:
     mutable std::size_t frames_ = 0;
     mutable std::vector<float> f32_;
     mutable std::function<std::vector<float>()> generate_;
-    std::vector<std::int16_t> i16_;
+    mutable std::vector<std::int16_t> i16_;
+    bool int16_ = false;
 };
 
 }  // namespace purr::platform

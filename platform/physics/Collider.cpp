@@ -51,6 +51,7 @@ void Collider::SetContactTags(std::vector<std::string> tags) {
     PhysicsWorldImpl* w = world_ ? &world_->Impl() : nullptr;
     if (w && contactTags_.empty() != tags.empty()) w->filteredColliders += tags.empty() ? -1 : 1;
     contactTags_ = std::move(tags);
+    if (state_) state_->acceptAll = contactTags_.empty();  // the broadphase asks this at once
     if (w && state_) {
         state_->objectDirty = true;  // back into the broadphase, where pairs are made afresh
         w->membershipDirty = true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,7 +80,19 @@ struct ColliderState {
     // engine's component stamp below.
     bool hearsStay = false;
     std::uint64_t hearsStayStamp = 0;
+    // Standing alone as a sphere or a box: its pairs with a trigger among them are ours to find
+    // (see TriggerPairs.cpp), as of its placing in the broadphase.
+    enum class Own : std::uint8_t { None, Sphere, Box };
+    Own own = Own::None;
+    bool ownTrigger = false;
+    // Its object's tag as a small number, and its contact tags as a mask of those numbers.
+    std::string tagName;
+    std::uint32_t tagId = 0;
+    std::uint64_t acceptMask = 0;
+    bool acceptAll = true;     // no contact tags, as of now
+    bool acceptExact = true;   // the mask holds every contact tag
     Pose pose;
+    Pose synced;  // where its transform put it at the start of this sync
     bool poseValid = false;
 };
 
@@ -134,6 +147,28 @@ class ContactTable {
     std::vector<Slot> slots_;  // a power of two long, at most half full
 };
 
+// A trigger pair found by our own sweep, alive while the two overlap. Sorted by key.
+struct TriggerPair {
+    ContactKey key;
+    ColliderState* a = nullptr;
+    ColliderState* b = nullptr;
+    bool ignored = false;
+};
+
+// One collider in the sweep for trigger pairs.
+struct SweepEntry {
+    btVector3 centre;
+    btScalar reach;  // a sphere's radius, or the box's half diagonal
+    btScalar lo, hi; // where it begins and ends along x, a hair wide
+    std::uint32_t index;  // in registration order
+    int code;             // PhysicsWorldImpl::OwnCode
+    bool slow;            // its tags need the long way round (see Lets)
+    bool hearsStay;       // anything its stays would go to wants them
+    std::uint64_t tagBit, accept;
+    std::uint64_t seq;
+    ColliderState* st;
+};
+
 // A contact event ready to go out, independent of the records (which handlers may end).
 struct ContactEvent {
     int kind = 0;  // 0 enter, 1 stay, 2 exit
@@ -142,6 +177,28 @@ struct ContactEvent {
     WeakRef<Collider> a, b;
     WeakRef<Rigidbody> rbA, rbB;
     Collision forA, forB;
+};
+
+// Bullet's dispatcher, with the manifolds of our own trigger pairs (TriggerPairs.cpp) out of
+// sight. Bullet still makes and drops them when it always did: where a manifold sits in its list
+// decides the order in which the solver meets the solid contacts, and bodies' paths depend on that
+// order. Whoever walks the list (the island pass, our scan) sees only the others, in that order.
+class Dispatcher final : public btCollisionDispatcher {
+  public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override;
+    void releaseManifold(btPersistentManifold* m) override;
+    void Hide(btPersistentManifold* m);  // one of ours, fresh from its algorithm
+    int getNumManifolds() const override;
+    btPersistentManifold* getManifoldByIndexInternal(int i) override;
+    const btPersistentManifold* getManifoldByIndexInternal(int i) const;
+    btPersistentManifold** getInternalManifoldPointer() override;
+
+  private:
+    void Refresh() const;
+    std::vector<std::uint8_t> hidden_;  // side by side with Bullet's list, kept in step with it
+    mutable std::vector<btPersistentManifold*> shown_;
+    mutable bool stale_ = false;
 };
 
 // Keeps the broadphase from making pairs that a collider's contact tags turn down.
@@ -183,7 +240,7 @@ struct PhysicsWorldImpl {
         return info;
     }
     btDefaultCollisionConfiguration config{PoolSizes()};
-    btCollisionDispatcher dispatcher;
+    Dispatcher dispatcher;
     TriggerSphereBoxFuncs sphereBoxFuncs{dispatcher, config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -192,6 +249,17 @@ struct PhysicsWorldImpl {
     std::vector<std::unique_ptr<ColliderState>> colliders;  // in registration order
     std::vector<std::unique_ptr<BodyState>> bodies;
     ContactTable contacts;
+    std::vector<TriggerPair> triggerPairs;  // touching now, by key; never in the table above
+    // Which of our sweep's kinds a standalone collider is, kept on its Bullet object as well.
+    static int OwnCode(const ColliderState& st) {
+        return static_cast<int>(st.own) | (st.ownTrigger ? 4 : 0);
+    }
+    static bool OwnsPair(int a, int b) {  // codes as above; bodies carry Bullet's -1
+        return a > 0 && b > 0 && (a & 3) && (b & 3) && ((a | b) & 1) && ((a | b) & 4);
+    }
+    static bool OwnsPair(const ColliderState& a, const ColliderState& b) { return OwnsPair(OwnCode(a), OwnCode(b)); }
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    bool Live(const ContactKey& key);  // a contact of either kind lasts
     std::uint64_t nextSeq = 1;
     int filteredColliders = 0;  // registered colliders with contact tags
     PairFilter pairFilter;
@@ -217,10 +285,37 @@ struct PhysicsWorldImpl {
     void RebuildBody(BodyState& b);
     void RemoveBodyFromWorld(BodyState& b);
     Pose StandalonePose(const ColliderState& st) const;
+    static Pose StandalonePose(const ColliderState& st, const struct WorldFrame& frame);
     static Pose BodyPose(const BodyState& b);
     static Pose RelPose(const BodyState& b, const ColliderState& st);
     void WriteBack();
     void ScanContacts();
+    // Our own pairs: the touching ones of this step, merged into `triggerPairs`, their events
+    // added to the lists; pairs handed over to or from Bullet's table go on without events.
+    void ScanTriggerPairs(std::vector<ContactEvent>& entered, std::vector<ContactEvent>& stayed,
+                          std::vector<ContactEvent>& exited);
+    void FindTriggerPairs();  // into the scratch below
+    void MarkOwn(ColliderState& st);
+    std::uint32_t TagId(const std::string& tag);
+    ContactEvent MakeEvent(const TriggerPair& p, int kind) const;
+    std::vector<SweepEntry> sweep;          // this step's spheres and boxes, by registration
+    std::vector<std::pair<btScalar, std::uint32_t>> order;  // (lo, index), by lo
+    // The same by lo, column by column, for a tight first pass.
+    std::vector<btScalar> xLo, xHi, xX, xY, xZ, xReach, xRadius;
+    std::vector<std::uint8_t> xCode;
+    std::vector<std::uint64_t> xTag, xAccept;
+    std::vector<std::uint32_t> xIndex;
+    struct SweepKind {
+        int code;
+        std::uint64_t tag, accept;
+        std::vector<std::uint32_t> members;  // places in the order by lo, rising
+    };
+    std::vector<SweepKind> kinds;
+    std::vector<std::uint64_t> touching;  // row i: bits j > i of touching pairs
+    std::vector<std::uint64_t> touchingList;  // (i << 32 | j), for crowds too big for the rows
+    size_t words = 0;
+    std::vector<TriggerPair> nextPairs;
+    std::unordered_map<std::string, std::uint32_t> tagIds;
     void Touch(ColliderState& a, ColliderState& b, bool trigger, const btPersistentManifold& m);
     ContactEvent MakeEvent(const Contact& c, int kind) const;
     void Deliver(const ContactEvent& e);

@@ -189,6 +189,29 @@ PhysicsWorldImpl::PhysicsWorldImpl(Engine& e, PhysicsWorld& o)
     world.setForceUpdateAllAabbs(false);
     pairFilter.world = this;
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    dispatcher.setNearCallback(&NearCallback);
+}
+
+void PhysicsWorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                    const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!OwnsPair(o0->getUserIndex2(), o1->getUserIndex2())) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    // Ours to judge (TriggerPairs.cpp). The pair still gets its algorithm, and with it its manifold,
+    // when Bullet would make them: the order in which manifolds come and go is the order in which
+    // the solver meets the solid contacts, and the bodies' paths must not change with it.
+    if (pair.m_algorithm || !dispatcher.needsCollision(o0, o1)) return;
+    btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+    pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm) return;
+    // Its manifold stays empty and only holds its place in Bullet's list.
+    btManifoldArray manifolds;
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) static_cast<Dispatcher&>(dispatcher).Hide(manifolds[i]);
 }
 
 namespace {
@@ -196,7 +219,7 @@ namespace {
 // (its members' tags turn down the contacts, not the collision).
 bool LetsPair(const btCollisionObject& self, const btCollisionObject& other) {
     const auto* ref = static_cast<const ObjectRef*>(self.getUserPointer());
-    if (!ref || !ref->collider || ref->collider->collider->ContactTags().empty()) return true;
+    if (!ref || !ref->collider || ref->collider->acceptAll) return true;
     const Collider& c = *ref->collider->collider;
     const auto* otherRef = static_cast<const ObjectRef*>(other.getUserPointer());
     if (!otherRef) return true;
@@ -239,6 +262,7 @@ void PhysicsWorldImpl::AddCollider(Collider& c) {
     st->collider = &c;
     st->seq = nextSeq++;
     st->ref.collider = st.get();
+    st->acceptAll = c.ContactTags().empty();
     c.state_ = st.get();
     colliders.push_back(std::move(st));
     membershipDirty = true;
@@ -265,6 +289,11 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c) {
         if (!ct.ignored) events.push_back(MakeEvent(ct, 2));
         contacts.EraseAt(i);
     }
+    std::erase_if(triggerPairs, [&](const TriggerPair& p) {
+        if (p.a != st && p.b != st) return false;
+        if (!p.ignored) events.push_back(MakeEvent(p, 2));
+        return true;
+    });
     SortByKey(events);
     c.state_ = nullptr;
     std::erase_if(colliders, [st](const std::unique_ptr<ColliderState>& p) { return p.get() == st; });
@@ -440,11 +469,35 @@ void PhysicsWorldImpl::BuildShape(ColliderState& st, const glm::vec3& scale) {
     st.active = st.shape.get();
 }
 
+struct WorldFrame {
+    glm::mat4 m;
+    glm::quat q;
+    glm::vec3 s;
+};
+
+namespace {
+// The world matrix, rotation and scale of `t` in one walk up its parents, each worked out exactly
+// as Transform's LocalToWorld, Rotation and LossyScale work them out (a pet's head sits deep in
+// its bones, and those walk up once each).
+WorldFrame FrameOf(const Transform& t) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                            glm::scale(glm::mat4(1.0f), t.LocalScale());
+    const Transform* parent = t.Parent();
+    if (!parent) return {local, t.LocalRotation(), t.LocalScale()};
+    const WorldFrame up = FrameOf(*parent);
+    return {up.m * local, up.q * t.LocalRotation(), up.s * t.LocalScale()};
+}
+}  // namespace
+
 Pose PhysicsWorldImpl::StandalonePose(const ColliderState& st) const {
+    return StandalonePose(st, FrameOf(st.collider->transform()));
+}
+
+Pose PhysicsWorldImpl::StandalonePose(const ColliderState& st, const WorldFrame& f) {
     const Collider& c = *st.collider;
     Pose p;
-    p.p = c.transform().TransformPoint(c.Center());
-    if (c.kind_ != Collider::Kind::Character) p.q = c.transform().Rotation();
+    p.p = glm::vec3(f.m * glm::vec4(c.Center(), 1.0f));
+    if (c.kind_ != Collider::Kind::Character) p.q = f.q;
     return p;
 }
 
@@ -473,6 +526,7 @@ void PhysicsWorldImpl::RemoveStandalone(ColliderState& st) {
     st.inWorld = false;
     st.object.reset();
     st.poseValid = false;
+    st.own = ColliderState::Own::None;
 }
 
 void PhysicsWorldImpl::PlaceStandalone(ColliderState& st) {
@@ -506,6 +560,8 @@ void PhysicsWorldImpl::PlaceStandalone(ColliderState& st) {
     st.poseValid = true;
     o.setWorldTransform(ToBt(st.pose));
     o.setInterpolationWorldTransform(o.getWorldTransform());
+    MarkOwn(st);  // before Bullet pairs it up: the near callback reads the code
+    o.setUserIndex2(OwnCode(st));
     world.addCollisionObject(&o, group, mask);
     st.inWorld = true;
     st.objectDirty = false;
@@ -604,7 +660,9 @@ void PhysicsWorldImpl::Sync() {
 
     for (auto& up : colliders) {
         ColliderState& st = *up;
-        const glm::vec3 scale = st.collider->transform().LossyScale();
+        const WorldFrame frame = FrameOf(st.collider->transform());
+        st.synced = StandalonePose(st, frame);
+        const glm::vec3 scale = frame.s;
         if (st.shapeDirty || scale != st.builtScale || !st.active) {
             if (st.body) {
                 RemoveBodyFromWorld(*st.body);
@@ -629,7 +687,7 @@ void PhysicsWorldImpl::Sync() {
     for (auto& up : colliders) {
         ColliderState& st = *up;
         if (!st.inWorld) continue;
-        const Pose p = StandalonePose(st);
+        const Pose& p = st.synced;
         const bool moved = !(p == st.pose);
         if (moved) {
             st.pose = p;
@@ -787,6 +845,7 @@ void PhysicsWorldImpl::ScanContacts() {
             Collider* c1 = ColliderOf(m.getBody1(), pt.m_index1);
             if (!c0 || !c1 || c0 == c1 || !c0->state_ || !c1->state_) continue;
             if (!c0->Started() || !c1->Started()) continue;
+            if (!c0->state_->body && !c1->state_->body && OwnsPair(*c0->state_, *c1->state_)) continue;  // ours
             // Two colliders standing alone already passed the same test in the broadphase.
             if (filteredColliders > 0 && (!single || c0->state_->body || c1->state_->body) &&
                 (!c0->AcceptsContactWith(c1->gameObject()) || !c1->AcceptsContactWith(c0->gameObject())))
@@ -804,6 +863,7 @@ void PhysicsWorldImpl::ScanContacts() {
 
     // Enters and stays in key order, then exits; a handler may end other contacts meanwhile.
     std::vector<ContactEvent> entered, stayed, exited;
+    ScanTriggerPairs(entered, stayed, exited);
     for (size_t i = contacts.Size(); i-- > 0;) {
         Contact& c = contacts.At(i);
         if (c.seenStep != stepCount) {
@@ -914,7 +974,7 @@ void PhysicsWorldImpl::Deliver(const ContactEvent& e) {
     const auto toA = Receivers(*a, e.rbA.Get());
     const auto toB = Receivers(*b, e.rbB.Get());
     // Enters and stays only while the contact lasts; a handler may have ended it.
-    auto live = [&] { return e.kind == 2 || contacts.Has(e.key); };
+    auto live = [&] { return e.kind == 2 || Live(e.key); };
     auto sendTrigger = [&e](Component& comp, Collider& other) {
         if (e.kind == 0)
             PhysicsWorld::SendTriggerEnter(comp, other);

@@ -32,43 +32,14 @@ class TriggerSphereBox final : public btActivatingCollisionAlgorithm {
         const btCollisionObjectWrapper* boxW = sphereSecond_ ? body0 : body1;
         const auto* sphere = static_cast<const btSphereShape*>(sphereW->getCollisionShape());
         const auto* box = static_cast<const btBoxShape*>(boxW->getCollisionShape());
-        const btTransform& boxT = boxW->getWorldTransform();
         const btVector3 centre = sphereW->getWorldTransform().getOrigin();
-        const btVector3 local = boxT.invXform(centre);
-        const btVector3& core = box->getHalfExtentsWithoutMargin();
-        const btScalar margins = sphere->getRadius() + box->getMargin();
-
-        btVector3 closest(std::clamp(local.x(), -core.x(), core.x()), std::clamp(local.y(), -core.y(), core.y()),
-                          std::clamp(local.z(), -core.z(), core.z()));
-        btVector3 out = local - closest;  // from the core towards the centre
-        btScalar gap = out.length();
-        btScalar distance;
-        if (gap > SIMD_EPSILON) {
-            out /= gap;
-            distance = gap - margins;
-        } else {
-            // The centre is inside the core: out through the nearest face.
-            int axis = 0;
-            btScalar least = core[0] - std::fabs(local[0]);
-            for (int i = 1; i < 3; ++i)
-                if (core[i] - std::fabs(local[i]) < least) {
-                    least = core[i] - std::fabs(local[i]);
-                    axis = i;
-                }
-            out.setZero();
-            out[axis] = local[axis] < 0 ? -1 : 1;
-            closest[axis] = out[axis] * core[axis];
-            distance = -least - margins;
-        }
-        if (distance > manifold_->getContactBreakingThreshold()) return;
-
-        const btVector3 normal = boxT.getBasis() * out;  // world, from the box towards the sphere
-        const btVector3 onBox = boxT * (closest + out * box->getMargin());
+        const SphereBoxGap gap = MeasureSphereBox(centre, sphere->getRadius(), boxW->getWorldTransform(), *box, true);
+        if (gap.distance > manifold_->getContactBreakingThreshold()) return;
         // The normal is on the second body and points at the first.
         if (sphereSecond_)
-            result->addContactPoint(-normal, centre - normal * sphere->getRadius(), distance);
+            result->addContactPoint(-gap.normal, centre - gap.normal * sphere->getRadius(), gap.distance);
         else
-            result->addContactPoint(normal, onBox, distance);
+            result->addContactPoint(gap.normal, gap.onBox, gap.distance);
     }
 
     btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
@@ -90,6 +61,41 @@ bool Reports(const btCollisionObjectWrapper* w) {
 }
 
 }  // namespace
+
+SphereBoxGap MeasureSphereBox(const btVector3& centre, btScalar radius, const btTransform& boxT, const btBoxShape& box,
+                              bool withPoints) {
+    const btVector3 local = boxT.invXform(centre);
+    const btVector3& core = box.getHalfExtentsWithoutMargin();
+    const btScalar margins = radius + box.getMargin();
+
+    btVector3 closest(std::clamp(local.x(), -core.x(), core.x()), std::clamp(local.y(), -core.y(), core.y()),
+                      std::clamp(local.z(), -core.z(), core.z()));
+    btVector3 out = local - closest;  // from the core towards the centre
+    const btScalar gap = out.length();
+    SphereBoxGap g;
+    if (gap > SIMD_EPSILON) {
+        out /= gap;
+        g.distance = gap - margins;
+    } else {
+        // The centre is inside the core: out through the nearest face.
+        int axis = 0;
+        btScalar least = core[0] - std::fabs(local[0]);
+        for (int i = 1; i < 3; ++i)
+            if (core[i] - std::fabs(local[i]) < least) {
+                least = core[i] - std::fabs(local[i]);
+                axis = i;
+            }
+        out.setZero();
+        out[axis] = local[axis] < 0 ? -1 : 1;
+        closest[axis] = out[axis] * core[axis];
+        g.distance = -least - margins;
+    }
+    if (withPoints) {
+        g.normal = boxT.getBasis() * out;
+        g.onBox = boxT * (closest + out * box.getMargin());
+    }
+    return g;
+}
 
 TriggerSphereBoxCreateFunc::TriggerSphereBoxCreateFunc(btCollisionAlgorithmCreateFunc* solid, bool sphereSecond)
     : solid_(solid) {

@@ -11,6 +11,17 @@
 
 namespace purr::platform {
 
+// How far a sphere's surface is from a box's (negative: by how much they overlap), measured from
+// the box's core less its margin as Bullet's convex test does; `normal` (world, from the box
+// towards the sphere) and `onBox` (the nearest point of the box's surface) when asked for.
+struct SphereBoxGap {
+    btScalar distance = 0;
+    btVector3 normal{0, 0, 0};
+    btVector3 onBox{0, 0, 0};
+};
+SphereBoxGap MeasureSphereBox(const btVector3& centre, btScalar radius, const btTransform& boxT, const btBoxShape& box,
+                              bool withPoints);
+
 class TriggerSphereBoxCreateFunc final : public btCollisionAlgorithmCreateFunc {
   public:
     // `solid` makes the algorithm of pairs where neither side is a trigger.

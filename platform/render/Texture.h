@@ -36,8 +36,14 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     // Empty for an icon that has not been drawn on the CPU side (its pixels live on the GPU).
-    std::vector<std::uint8_t>& Pixels() { return pixels_; }
-    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    std::vector<std::uint8_t>& Pixels() {
+        Fill();
+        return pixels_;
+    }
+    const std::vector<std::uint8_t>& Pixels() const {
+        Fill();
+        return pixels_;
+    }
     void SetPixel(int x, int y, const glm::vec4& rgba);
     glm::vec4 GetPixel(int x, int y) const;
     // Call after editing the pixels of a texture that has been drawn.
@@ -56,14 +62,20 @@ public:
     // A texture filled by `shade(u, v)` (u, v in 0..1 at pixel centres), for procedural pictures.
     static std::shared_ptr<Texture> Generate(int width, int height,
                                              const std::function<glm::vec4(float u, float v)>& shade);
+    // The same, shaded the first time its pixels are asked for: a catalogue of pictures that are
+    // mostly never shown (the coats) holds no pixels for them. `shade` must outlive the texture's
+    // first use; not for use from more than one thread.
+    static std::shared_ptr<Texture> Deferred(int width, int height, std::function<glm::vec4(float u, float v)> shade);
     static std::shared_ptr<Texture> Solid(const Color& color);
 
     std::uint64_t Id() const { return id_; }
     std::uint64_t Version() const { return version_; }
 
 private:
+    void Fill() const;
     int width_, height_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable std::function<glm::vec4(float, float)> shade_;  // set until a deferred texture is shaded
     std::uint64_t id_;
     std::uint64_t version_ = 0;
 };

@@ -37,11 +37,9 @@ glm::vec2 ToReference(glm::vec2 points, glm::vec2 scale) {
 bool Gone(const Component* c) { return c && c->Destroying(); }
 
 // The parts of `o` the layout looks at, as GetComponent would find them now.
-const UiLayoutCache::Parts& PartsOf(UiLayoutCache& cache, const GameObject& o) {
-    auto [it, made] = cache.parts.try_emplace(&o);
-    UiLayoutCache::Parts& p = it->second;
+const UiLayoutCache::Parts& PartsOf(UiLayoutCache::Parts& p, const GameObject& o) {
     // A component being destroyed is skipped by GetComponent at once, before the stamp moves.
-    bool stale = made || Gone(p.toast) || Gone(p.fade) || Gone(p.safeArea) || Gone(p.anchor) || Gone(p.list);
+    bool stale = !p.found || Gone(p.toast) || Gone(p.fade) || Gone(p.safeArea) || Gone(p.anchor) || Gone(p.list);
     for (size_t i = 0; i < p.widgets.size() && !stale; ++i) stale = p.widgets[i]->Destroying();
     if (stale) {
         p.widgets = o.GetComponents<Widget>();
@@ -50,6 +48,7 @@ const UiLayoutCache::Parts& PartsOf(UiLayoutCache& cache, const GameObject& o) {
         p.safeArea = o.GetComponent<SafeArea>();
         p.anchor = o.GetComponent<WorldAnchor>();
         p.list = o.GetComponent<ScrollList>();
+        p.found = true;
     }
     return p;
 }
@@ -59,12 +58,15 @@ struct Layouter {
     SafeAreaInsets safe;
     std::vector<WidgetPlacement>& out;
     UiLayoutCache& cache;
+    const Transform* leftOut;
     std::vector<Widget*> widgets;  // scratch
 
     // `rowRect`, when given, is the place a scroll list gives this row (in the list's units).
     void Visit(GameObject& o, const Frame& parent, const glm::vec4* rowRect) {
-        if (!o.ActiveSelf() || o.Destroying() || !cache.holders.count(&o)) return;
-        const UiLayoutCache::Parts& parts = PartsOf(cache, o);
+        if (!o.ActiveSelf() || o.Destroying() || &o.transform() == leftOut) return;
+        const auto held = cache.parts.find(&o);
+        if (held == cache.parts.end()) return;
+        const UiLayoutCache::Parts& parts = PartsOf(held->second, o);
         widgets.clear();
         for (Widget* w : parts.widgets)
             if (w->Enabled()) widgets.push_back(w);
@@ -157,7 +159,8 @@ struct Layouter {
 
 float CanvasScale(glm::vec2 screen) { return std::max(1e-3f, std::min(screen.x / kCanvasWidth, screen.y / kCanvasHeight)); }
 
-std::vector<WidgetPlacement> LayoutWidgets(Engine& engine, glm::vec2 screen, const SafeAreaInsets& safe) {
+std::vector<WidgetPlacement> LayoutWidgets(Engine& engine, glm::vec2 screen, const SafeAreaInsets& safe,
+                                           const Transform* leftOut) {
     std::vector<WidgetPlacement> out;
     // Only the trees that hold widgets are walked; bones, bodies and the stage have none.
     UiSystem* ui = engine.FindService<UiSystem>();
@@ -169,21 +172,23 @@ std::vector<WidgetPlacement> LayoutWidgets(Engine& engine, glm::vec2 screen, con
         cache.componentStamp = engine.ComponentStamp();
         cache.hierarchyStamp = engine.HierarchyStamp();
         cache.registered = registered.size();
-        cache.holders.clear();
         cache.parts.clear();
         for (const WeakRef<Widget>& w : registered)
-            for (const Transform* t = &w->transform(); t && cache.holders.insert(&t->Owner()).second; t = t->Parent()) {
+            for (const Transform* t = &w->transform(); t && cache.parts.try_emplace(&t->Owner()).second; t = t->Parent()) {
             }
         cache.roots.clear();
         for (GameObject* o : engine.Roots())
-            if (cache.holders.count(o)) cache.roots.push_back(o);
+            if (cache.parts.count(o)) cache.roots.push_back(o);
     }
-    Layouter l{screen, safe, out, cache, {}};
+    out.reserve(cache.placements);
+    Layouter l{screen, safe, out, cache, leftOut, {}};
     const float s = CanvasScale(screen);
     const Frame root{{{0.0f, 0.0f}, screen}, {s, s}, {{0.0f, 0.0f}, screen}, true, screen / s};
     for (GameObject* o : OrderUiRoots(cache.roots))
         if (!o->Destroying()) l.Visit(*o, root, nullptr);
-    std::stable_partition(out.begin(), out.end(), [](const WidgetPlacement& p) { return !p.overlay; });
+    const auto under = [](const WidgetPlacement& p) { return !p.overlay; };
+    if (!std::all_of(out.begin(), out.end(), under)) std::stable_partition(out.begin(), out.end(), under);
+    cache.placements = out.size();
     return out;
 }
 

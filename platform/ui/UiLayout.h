@@ -14,6 +14,7 @@ namespace purr::platform {
 
 class Engine;
 class GameObject;
+class Transform;
 class Widget;
 class Toast;
 class WidgetFade;
@@ -57,11 +58,13 @@ struct UiLayoutCache {
         SafeArea* safeArea = nullptr;
         WorldAnchor* anchor = nullptr;
         ScrollList* list = nullptr;
+        bool found = false;  // the parts above have been looked up
     };
     std::uint64_t componentStamp = 0, hierarchyStamp = 0;
     size_t registered = 0;
-    std::unordered_set<const GameObject*> holders;
+    size_t placements = 0;  // how many the last layout placed
     std::vector<GameObject*> roots;  // the roots that hold widgets, in the engine's order
+    // One entry for every object that holds a widget on or below it, and only for those.
     std::unordered_map<const GameObject*, Parts> parts;
 };
 
@@ -69,6 +72,8 @@ struct UiLayoutCache {
 float CanvasScale(glm::vec2 screenSize);
 // Every shown widget's place on a screen of `screenSize` points, in drawing order: hierarchy order,
 // then the toasts, which tell of something that just happened and must never hide under a dialog.
-std::vector<WidgetPlacement> LayoutWidgets(Engine& engine, glm::vec2 screenSize, const SafeAreaInsets& safeArea = {});
+// `leftOut`, when given, is a tree whose widgets are not placed (nor walked).
+std::vector<WidgetPlacement> LayoutWidgets(Engine& engine, glm::vec2 screenSize, const SafeAreaInsets& safeArea = {},
+                                           const Transform* leftOut = nullptr);
 
 }  // namespace purr::platform

@@ -20,6 +20,14 @@ struct UiPaintStats {
     std::string firstRefused;    // the name of the first refused widget's object
 };
 
+// What the last Paint handed to the renderer: the driver's work for the widgets.
+struct UiDrawCost {
+    int vertices = 0;
+    int triangles = 0;
+    int commands = 0;      // draw calls
+    double pixels = 0;     // target pixels blended, overlaps counted (triangle areas inside their clip)
+};
+
 class UiPainter {
 public:
     // `pixelScale`: framebuffer pixels per window point, so that text stays sharp on dense screens.
@@ -30,6 +38,9 @@ public:
 
     // Draws every shown widget; `displaySize` in window points, `pixelSize` of the target.
     UiPaintStats Paint(Engine& engine, glm::vec2 displaySize, glm::ivec2 pixelSize);
+
+    // Counted on demand from the last frame's lists (not during Paint).
+    UiDrawCost LastCost() const;
 
     bool HasLatinFont() const;
     bool HasJapaneseFont() const;

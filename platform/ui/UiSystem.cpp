@@ -43,6 +43,10 @@ UiSystem& UiSystem::Of(Engine& engine) { return engine.Service<UiSystem>(); }
 
 std::vector<WidgetPlacement> UiSystem::Layout() const { return LayoutWidgets(engine_, ScreenSize(engine_), safeArea_); }
 
+std::vector<WidgetPlacement> UiSystem::LayoutWithout(const Transform& leftOut) const {
+    return LayoutWidgets(engine_, ScreenSize(engine_), safeArea_, &leftOut);
+}
+
 void UiSystem::Register(Widget& widget) { widgets_.emplace_back(&widget); }
 
 const std::vector<WeakRef<Widget>>& UiSystem::Registered() {

@@ -35,6 +35,8 @@ public:
 
     // Widget places on the game's screen now.
     std::vector<WidgetPlacement> Layout() const;
+    // The same without the widgets in one tree (say one that wants to know only what lies about it).
+    std::vector<WidgetPlacement> LayoutWithout(const Transform& leftOut) const;
     // The painter's layout of the frame just ended, on a screen of `screenSize`; the next frame's
     // input step uses it again when nothing has changed in between, so a frame lays out once.
     const std::vector<WidgetPlacement>& PaintLayout(glm::vec2 screenSize);

@@ -1,9 +1,15 @@
+// BM_PhysicsStepCrowdOfSights: one step of the physics a crowd of pets makes while it begs
+// around the player: each pet a body box, a 1 m sight that watches heads and a head sphere, all
+// moved by their transforms as the pets shuffle and turn; waypoints over the yard and a ball on
+// the ground. Counter: sight_pairs, the heads in sight at the end.
+//
 // One physics step of 100 dynamic bodies (half balls, half boxes) falling onto a triangle-mesh
 // floor and settling, through our world (transform sync, write-back, contact events), beside the
 // same scene stepped straight on Bullet. Every 180 steps (3 s) the bodies are dropped again, so
 // the figures average falling, landing and resting.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -15,6 +21,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Component.h"
 
 using namespace purr::platform;
 
@@ -142,5 +149,85 @@ void BM_PhysicsStep100BodiesOnMeshFloor_BulletReference(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PhysicsStep100BodiesOnMeshFloor_BulletReference)->Unit(benchmark::kMicrosecond);
+
+// Keeps count of what a sight sees, as a pet's sight does.
+class SightCount : public Component {
+  public:
+    int inView = 0;
+
+  protected:
+    void OnTriggerEnter(Collider&) override { ++inView; }
+    void OnTriggerExit(Collider&) override { --inView; }
+};
+
+void BM_PhysicsStepCrowdOfSights(benchmark::State& state) {
+    const int pets = static_cast<int>(state.range(0));
+    ManualClock clock;
+    Engine engine(clock, 1);
+    PhysicsWorld& world = engine.Service<PhysicsWorld>();
+    GameObject& ground = engine.CreateGameObject("Ground");
+    ground.transform().SetPosition({0, -0.1f, 0});
+    ground.AddComponent<BoxCollider>().SetSize({5.9f, 0.2f, 5.9f});
+    for (int k = 0; k < 64; ++k) {  // the yard's waypoints, on an 8 x 8 grid
+        GameObject& wp = engine.CreateGameObject("Waypoint");
+        wp.SetTag("Waypoint");
+        wp.transform().SetPosition({-2.5f + 5.0f * (k % 8) / 7, 0.1f, -2.5f + 5.0f * (k / 8) / 7});
+        auto& s = wp.AddComponent<SphereCollider>();
+        s.SetRadius(0.15f);
+        s.SetTrigger(true);
+    }
+    GameObject& ball = engine.CreateGameObject("Ball");
+    ball.SetTag("Ball");
+    ball.transform().SetPosition({0.3f, 0.1f, 0.2f});
+    ball.AddComponent<SphereCollider>().SetRadius(0.1f);
+    ball.AddComponent<Rigidbody>();
+    std::vector<GameObject*> holders;
+    std::vector<SightCount*> sights;
+    for (int k = 0; k < pets; ++k) {
+        GameObject& h = engine.CreateGameObject("CatHolder");
+        h.SetTag("Cat");
+        auto& box = h.AddComponent<BoxCollider>();
+        box.SetSize({0.18f, 0.2f, 0.34f});
+        box.SetCenter({0, 0.1f, 0});
+        GameObject& vision = engine.CreateGameObject("CatVision", &h.transform());
+        vision.SetTag("CatVision");
+        vision.transform().SetLocalPosition({0, 0.3f, 0.7f});
+        auto& sight = vision.AddComponent<SphereCollider>();
+        sight.SetRadius(1.0f);
+        sight.SetTrigger(true);
+        sight.SetContactTags({"Head", "Drone", "Roomba", "Ball"});
+        sights.push_back(&vision.AddComponent<SightCount>());
+        GameObject& head = engine.CreateGameObject("HeadCol", &h.transform());
+        head.SetTag("Head");
+        head.transform().SetLocalPosition({0, 0.2f, 0.15f});
+        auto& hs = head.AddComponent<SphereCollider>();
+        hs.SetRadius(0.08f);
+        hs.SetTrigger(true);
+        holders.push_back(&h);
+    }
+    // Pet k stands on a disc around the player, facing in, and sways and turns a little.
+    auto place = [&](int step) {
+        for (int k = 0; k < pets; ++k) {
+            const float ring = 0.4f + 0.11f * static_cast<float>(k % 12);
+            const float angle = 2.399f * static_cast<float>(k) + 0.002f * static_cast<float>(step);
+            const float sway = 0.03f * std::sin(0.05f * static_cast<float>(step + 17 * k));
+            const glm::vec3 at{(ring + sway) * std::cos(angle), 0, (ring + sway) * std::sin(angle)};
+            const float yaw = std::atan2(-at.x, -at.z) + 0.3f * std::sin(0.03f * static_cast<float>(step + 5 * k));
+            holders[k]->transform().SetPositionAndRotation(at, glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+        }
+    };
+    int step = 0;
+    place(step);
+    engine.Step(kStep);  // everyone started, so contacts are reported
+    for (auto _ : state) {
+        place(++step);
+        world.Simulate(kStep);
+    }
+    int inView = 0;
+    for (const SightCount* s : sights) inView += s->inView;
+    state.counters["sight_pairs"] = inView;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PhysicsStepCrowdOfSights)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,7 +3,8 @@
 // next to the same scene with no pet at all. Counters: pct_of_60hz (the frame's share of a
 // 16.7 ms frame), us_per_pet (above the empty scene, per pet) and us_empty_frame, all in the
 // thread's CPU time (the shared machines these run on lend the wall clock to others);
-// pct_of_60hz_wall is the same by the wall clock.
+// pct_of_60hz_wall is the same by the wall clock; us_physics is the part of it spent in the fixed
+// physics steps (navigation's pre-step, which runs in the same slot, left out).
 //
 // BM_DecayStepFrame: the frame in which the once-a-minute decay step runs, against the median
 // frame of the same scene (x_median_frame).
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "PlaySceneFixture.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Engine.h"
 
 namespace {
 
@@ -48,6 +51,16 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     const bool hungry = state.range(1) != 0;
     const double base = EmptyFrameSeconds();
     PlayScene scene(PlaySceneSetup{pets, hungry, false});
+    // The fixed steps, timed from the end of the last pre-step to the end of the slot.
+    purr::platform::Engine& engine = scene.host->engine();
+    purr::platform::PhysicsWorld& physics = engine.Service<purr::platform::PhysicsWorld>();
+    double physicsSeconds = 0, stepsStart = 0;
+    const int mark = physics.AddPreStep([&](float) { stepsStart = ThreadSeconds(); });
+    engine.SetPhysicsStep([&](float dt) {
+        stepsStart = ThreadSeconds();
+        physics.Simulate(dt);
+        physicsSeconds += ThreadSeconds() - stepsStart;
+    });
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadSeconds();
     for (auto _ : state) scene.host->Step();
@@ -57,6 +70,8 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     state.counters["pct_of_60hz"] = perFrame / kFrame60 * 100.0;
     state.counters["pct_of_60hz_wall"] = wall / kFrame60 * 100.0;
     state.counters["us_empty_frame"] = base * 1e6;
+    state.counters["us_physics"] = physicsSeconds * 1e6 / frames;
+    physics.RemovePreStep(mark);
     if (pets > 0) state.counters["us_per_pet"] = (perFrame - base) * 1e6 / pets;
 }
 BENCHMARK(BM_PlaySceneFrame)

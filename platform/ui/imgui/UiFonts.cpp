@@ -343,6 +343,9 @@ void UiFonts::Build() {
                 pictureRects_.push_back({rect, font, slot, pictured_[i], side});
             }
         }
+    static constexpr int kDiscRadii[] = {8, 16, 32, 64};
+    discRects_.clear();
+    for (int r : kDiscRadii) discRects_.push_back(io.Fonts->AddCustomRectRegular(r + 1, r + 1));
     io.Fonts->Build();
     // Our own RGBA copy straight from the toolkit's alpha picture (white letters, as its RGBA one
     // would be), which then goes: the build never holds more than the two.
@@ -372,6 +375,31 @@ void UiFonts::Build() {
             if (colored)
                 if (auto* g = const_cast<ImFontGlyph*>(p.font->FindGlyphNoFallback(p.slot))) g->Colored = 1;
         }
+    }
+    discs_.clear();
+    for (std::size_t k = 0; k < discRects_.size(); ++k) {
+        const ImFontAtlasCustomRect* r = io.Fonts->GetCustomRectByIndex(discRects_[k]);
+        if (!r || !r->IsPacked() || atlasPixels_.empty()) continue;
+        const int radius = kDiscRadii[k];
+        // Covered share of each texel from 8 x 8 samples: the box filter of the toolkit's one-pixel fringe.
+        const auto covered = [radius](int i, int j) {
+            int in = 0;
+            for (int sy = 0; sy < 8; ++sy)
+                for (int sx = 0; sx < 8; ++sx) {
+                    const float x = static_cast<float>(i) + (static_cast<float>(sx) + 0.5f) / 8.0f;
+                    const float y = static_cast<float>(j) + (static_cast<float>(sy) + 0.5f) / 8.0f;
+                    in += x * x + y * y <= static_cast<float>(radius * radius) ? 1 : 0;
+                }
+            return static_cast<std::uint8_t>((in * 255 + 32) / 64);
+        };
+        for (int ty = 0; ty <= radius; ++ty)
+            for (int tx = 0; tx <= radius; ++tx) {
+                const int i = std::max(tx - 1, 0), j = std::max(ty - 1, 0);
+                atlasPixels_[(static_cast<std::size_t>(r->Y + ty) * atlasWidth_ + r->X + tx) * 4 + 3] = covered(i, j);
+            }
+        const ImVec2 texel = io.Fonts->TexUvScale;
+        discs_.push_back({radius, ImVec2((static_cast<float>(r->X) + 1.0f) * texel.x, (static_cast<float>(r->Y) + 1.0f) * texel.y),
+                          texel});
     }
     // The baked glyphs are all drawing needs; a rebuild adds the files again from our own mapping,
     // which stays ours: the toolkit must not free it.

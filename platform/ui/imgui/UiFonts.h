@@ -58,6 +58,17 @@ public:
     // CPU copy of it. A rebuild bakes a new one.
     std::vector<std::uint8_t> TakeAtlasPixels(int* width, int* height);
 
+    // Quarter discs baked into the atlas, smallest first, for the painter's rounded shapes: a few
+    // textured quads instead of many fringed triangles. Texel (1 + i, 1 + j) of a disc holds how
+    // much of it covers [i, i + 1] x [j, j + 1] with its centre at (0, 0), so its edge is smoothed
+    // over one texel; the row and column before them mirror the first ones.
+    struct Disc {
+        int radius = 0;  // texels
+        ImVec2 centre;   // uv of the centre
+        ImVec2 texel;    // uv of one texel
+    };
+    const std::vector<Disc>& Discs() const { return discs_; }
+
     // Where the fonts are looked for, first found wins (tests and the log name them).
     static const std::vector<std::string>& LatinPaths();
     static const std::vector<std::string>& BoldPaths();
@@ -85,6 +96,8 @@ private:
         int x = 0, y = 0;  // where the atlas packed it
     };
     std::vector<PictureRect> pictureRects_;
+    std::vector<Disc> discs_;
+    std::vector<int> discRects_;
     // The atlas as RGBA; the toolkit's own alpha and RGBA copies are freed as soon as it is baked.
     std::vector<std::uint8_t> atlasPixels_;
     int atlasWidth_ = 0, atlasHeight_ = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
+#include <cstdlib>
 
 #include <imgui.h>
 
@@ -68,6 +69,63 @@ Color Lighter(const Color& c, float t) { return Mix(c, Color{1, 1, 1, 1}, t); }
 bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 bool Finite(const UiRect& r) { return Finite(r.min) && Finite(r.max); }
 
+// Opaque rounded shapes drawn later over the same spot, which hide everything under them: what
+// lies wholly inside one is not drawn. `min`..`max` is an upright rectangle inside them.
+struct Hole {
+    struct Shape {
+        ImVec2 min{0, 0}, max{0, 0};
+        float radius = 0;  // as drawn
+        float margin = 0;  // how far in from the edge it is fully opaque
+    };
+    Shape shapes[2];
+    int count = 0;
+    ImVec2 min{0, 0}, max{0, 0};
+    bool any = false;
+
+    // Signed distance from the shape's edge, negative inside.
+    static float Distance(const Shape& s, ImVec2 p) {
+        const float qx = std::abs(p.x - (s.min.x + s.max.x) * 0.5f) - ((s.max.x - s.min.x) * 0.5f - s.radius);
+        const float qy = std::abs(p.y - (s.min.y + s.max.y) * 0.5f) - ((s.max.y - s.min.y) * 0.5f - s.radius);
+        return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - s.radius;
+    }
+    // Whether the rectangle lies wholly where a shape is opaque (each shape is convex).
+    bool Hides(ImVec2 a, ImVec2 b) const {
+        for (int i = 0; i < count; ++i) {
+            const Shape& s = shapes[i];
+            if (Distance(s, a) <= -s.margin && Distance(s, b) <= -s.margin && Distance(s, ImVec2(a.x, b.y)) <= -s.margin &&
+                Distance(s, ImVec2(b.x, a.y)) <= -s.margin)
+                return true;
+        }
+        return false;
+    }
+};
+
+// The area of a triangle's part inside an upright rectangle (x1, y1, x2, y2).
+double ClippedArea(glm::vec2 a, glm::vec2 b, glm::vec2 c, const glm::vec4& clip) {
+    std::vector<glm::dvec2> poly{a, b, c}, next;
+    auto cut = [&](int axis, double bound, bool keepBelow) {
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const glm::dvec2 p = poly[i], q = poly[(i + 1) % poly.size()];
+            const bool pin = keepBelow ? p[axis] <= bound : p[axis] >= bound;
+            const bool qin = keepBelow ? q[axis] <= bound : q[axis] >= bound;
+            if (pin) next.push_back(p);
+            if (pin != qin) next.push_back(p + (q - p) * ((bound - p[axis]) / (q[axis] - p[axis])));
+        }
+        poly.swap(next);
+    };
+    cut(0, clip.x, false);
+    cut(0, clip.z, true);
+    cut(1, clip.y, false);
+    cut(1, clip.w, true);
+    double twice = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const glm::dvec2 p = poly[i], q = poly[(i + 1) % poly.size()];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return std::abs(twice) * 0.5;
+}
+
 }  // namespace
 
 struct UiPainter::Impl {
@@ -76,6 +134,7 @@ struct UiPainter::Impl {
     UiFonts fonts;
     std::shared_ptr<Texture> atlas;
     std::vector<UiDrawList> lists;
+    glm::vec2 pixelsPerPoint{1.0f};
     double time = 0;
     Engine* engine = nullptr;
     UiSystem* ui = nullptr;
@@ -147,11 +206,140 @@ struct UiPainter::Impl {
 
     // --- shapes ---------------------------------------------------------------------------------
 
-    void SoftShadow(ImDrawList& dl, const UiRect& r, float rounding, float scale, float alpha) {
+    bool opaque = true;  // the widget being painted is not faded
+
+    static float ToolkitRounding(ImVec2 a, ImVec2 b, float rounding) {
+        // As the toolkit clamps it, so that a pill keeps its flat ends.
+        return std::min({rounding, std::abs(b.x - a.x) * 0.5f - 1.0f, std::abs(b.y - a.y) * 0.5f - 1.0f});
+    }
+
+    // The cover of a rounded rectangle about to be drawn in `col` (a disc when `circle`).
+    Hole HoleOf(ImVec2 a, ImVec2 b, float rounding, ImU32 col, bool circle = false) const {
+        if (!opaque || ((col >> IM_COL32_A_SHIFT) & 0xFF) != 0xFF) return {};
+        Hole h;
+        Hole::Shape& s = h.shapes[0];
+        s.min = a, s.max = b;
+        s.radius = std::max(circle ? std::min(b.x - a.x, b.y - a.y) * 0.5f : ToolkitRounding(a, b, rounding), 0.0f);
+        // The baked disc smooths the edge over up to a pixel, its filtering half a texel more.
+        s.margin = 1.5f * std::max(1.0f, s.radius / static_cast<float>(LargestDisc())) + 0.5f;
+        const float inset = s.radius * (1.0f - std::numbers::sqrt2_v<float> * 0.5f) + s.margin;
+        h.min = ImVec2(a.x + inset, a.y + inset), h.max = ImVec2(b.x - inset, b.y - inset);
+        if (h.max.x <= h.min.x || h.max.y <= h.min.y) return {};
+        h.count = 1;
+        h.any = true;
+        return h;
+    }
+
+    // Both covers; the rectangle spans the two when they stand one above the other.
+    static Hole Union(const Hole& x, const Hole& y) {
+        if (!x.any) return y;
+        if (!y.any) return x;
+        Hole h = x;
+        h.shapes[h.count++] = y.shapes[0];
+        if (std::abs(x.min.x - y.min.x) < 0.01f && std::abs(x.max.x - y.max.x) < 0.01f && y.min.y <= x.max.y && y.max.y >= x.min.y)
+            h.min.y = std::min(x.min.y, y.min.y), h.max.y = std::max(x.max.y, y.max.y);
+        return h;
+    }
+
+    int LargestDisc() const { return fonts.Discs().empty() ? 1 : fonts.Discs().back().radius; }
+
+    // How one cell of a baked shape is drawn.
+    struct Cell {
+        ImVec2 a, b, uvA, uvB;  // the cell and the uv at its corners, spread linearly
+        ImU32 col;
+        const Hole* hole;
+        bool corner;    // a corner cell: beyond `clear` from `centre` nothing shows
+        ImVec2 centre;
+        float clear;
+    };
+
+    static void Emit(ImDrawList& dl, const Cell& c, float x0, float y0, float x1, float y1) {
+        const auto u = [&](float x) { return c.uvA.x + (c.uvB.x - c.uvA.x) * (x - c.a.x) / (c.b.x - c.a.x); };
+        const auto v = [&](float y) { return c.uvA.y + (c.uvB.y - c.uvA.y) * (y - c.a.y) / (c.b.y - c.a.y); };
+        dl.PrimReserve(6, 4);
+        dl.PrimRectUV(ImVec2(x0, y0), ImVec2(x1, y1), ImVec2(u(x0), v(y0)), ImVec2(u(x1), v(y1)), c.col);
+    }
+
+    // Draws a cell's piece unless it lies wholly outside a corner's arc or wholly under a cover.
+    // (Splitting pieces finer along those edges saves fill but costs the driver more in triangles.)
+    static void Refine(ImDrawList& dl, const Cell& c, float x0, float y0, float x1, float y1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        if (c.corner) {
+            const float nx = std::clamp(c.centre.x, x0, x1) - c.centre.x, ny = std::clamp(c.centre.y, y0, y1) - c.centre.y;
+            if (nx * nx + ny * ny >= c.clear * c.clear) return;
+        }
+        if (c.hole && c.hole->Hides(ImVec2(x0, y0), ImVec2(x1, y1))) return;
+        Emit(dl, c, x0, y0, x1, y1);
+    }
+
+    // One cell of a baked shape less the cover's rectangle.
+    static void Piece(ImDrawList& dl, const Cell& c) {
+        const ImVec2 a = c.a, b = c.b;
+        if (b.x <= a.x || b.y <= a.y) return;
+        const Hole* hole = c.hole;
+        if (!hole || !hole->any || hole->max.x <= a.x || hole->min.x >= b.x || hole->max.y <= a.y || hole->min.y >= b.y) {
+            Refine(dl, c, a.x, a.y, b.x, b.y);
+            return;
+        }
+        const float hx0 = std::max(a.x, hole->min.x), hx1 = std::min(b.x, hole->max.x);
+        const float hy0 = std::max(a.y, hole->min.y), hy1 = std::min(b.y, hole->max.y);
+        Refine(dl, c, a.x, a.y, b.x, hy0);
+        Refine(dl, c, a.x, hy1, b.x, b.y);
+        Refine(dl, c, a.x, hy0, hx0, hy1);
+        Refine(dl, c, hx1, hy0, b.x, hy1);
+    }
+
+    // A filled rounded rectangle (a disc when `circle`) as nine pieces of a disc baked into the
+    // atlas, which smooths its edge as the toolkit's fringe does, at a tenth of the triangles.
+    void FillRounded(ImDrawList& dl, ImVec2 a, ImVec2 b, ImU32 col, float rounding, const Hole* hole = nullptr,
+                     bool circle = false) {
+        if ((col & IM_COL32_A_MASK) == 0) return;
+        const auto& discs = fonts.Discs();
+        const float radius = circle ? std::min(b.x - a.x, b.y - a.y) * 0.5f : ToolkitRounding(a, b, rounding);
+        if (radius < 3.0f || discs.empty() || b.x <= a.x || b.y <= a.y ||
+            dl._CmdHeader.TextureId != ImGui::GetIO().Fonts->TexID) {
+            if (circle)
+                dl.AddCircleFilled(ImVec2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f), radius, col);
+            else
+                dl.AddRectFilled(a, b, col, rounding);
+            return;
+        }
+        const ui_impl::UiFonts::Disc* disc = &discs.back();
+        for (const auto& d : discs)
+            if (static_cast<float>(d.radius) >= radius) {
+                disc = &d;
+                break;
+            }
+        const float r = static_cast<float>(disc->radius);
+        const float xs[4] = {a.x, a.x + radius, b.x - radius, b.x}, ys[4] = {a.y, a.y + radius, b.y - radius, b.y};
+        const float ts[4] = {r, 0.0f, 0.0f, r};  // texels from the disc's centre at each cut
+        if (hole && !hole->any) hole = nullptr;
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                Cell c;
+                c.a = ImVec2(xs[i], ys[j]), c.b = ImVec2(xs[i + 1], ys[j + 1]);
+                c.uvA = ImVec2(disc->centre.x + ts[i] * disc->texel.x, disc->centre.y + ts[j] * disc->texel.y);
+                c.uvB = ImVec2(disc->centre.x + ts[i + 1] * disc->texel.x, disc->centre.y + ts[j + 1] * disc->texel.y);
+                c.col = col;
+                c.hole = hole;
+                c.corner = i != 1 && j != 1;
+                c.centre = ImVec2(xs[i == 0 ? 1 : 2], ys[j == 0 ? 1 : 2]);
+                // Texels past the disc's edge are empty; filtering reaches one more.
+                c.clear = radius * (r + 1.5f) / r;
+                Piece(dl, c);
+            }
+    }
+
+    void FillCircle(ImDrawList& dl, glm::vec2 c, float radius, ImU32 col, const Hole* hole = nullptr) {
+        FillRounded(dl, V(c - glm::vec2(radius)), V(c + glm::vec2(radius)), col, radius, hole, true);
+    }
+
+    // Three ever wider, fainter layers under a card; where the card hides them they are not drawn.
+    void SoftShadow(ImDrawList& dl, const UiRect& r, float rounding, float scale, float alpha, const Hole& hole = {}) {
         for (int i = 3; i >= 1; --i) {
             const float grow = static_cast<float>(i) * 3.0f * scale;
-            dl.AddRectFilled(ImVec2(r.min.x - grow * 0.5f, r.min.y + grow), ImVec2(r.max.x + grow * 0.5f, r.max.y + grow * 1.6f),
-                             U32(Color{0.2f, 0.12f, 0.08f, 0.06f}, alpha), rounding + grow);
+            FillRounded(dl, ImVec2(r.min.x - grow * 0.5f, r.min.y + grow), ImVec2(r.max.x + grow * 0.5f, r.max.y + grow * 1.6f),
+                        U32(Color{0.2f, 0.12f, 0.08f, 0.06f}, alpha), rounding + grow, &hole);
         }
     }
 
@@ -173,7 +361,11 @@ struct UiPainter::Impl {
         const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
         if (amount <= 0.0f) return;
 
-        if (auto* panel = dynamic_cast<const Panel*>(&image); panel && panel->shadow) SoftShadow(dl, box, rounding, scale, image.color.a);
+        if (auto* panel = dynamic_cast<const Panel*>(&image); panel && panel->shadow) {
+            // A plain full card hides the middle of its shadow.
+            const bool plain = !tex && (image.fillMethod == FillMethod::None || amount >= 1.0f);
+            SoftShadow(dl, box, rounding, scale, image.color.a, plain ? HoleOf(V(box.min), V(box.max), rounding, tint) : Hole{});
+        }
 
         if (image.fillMethod == FillMethod::Radial360 && amount < 1.0f) {
             // A pie from the centre: start at the origin side and sweep.
@@ -232,7 +424,7 @@ struct UiPainter::Impl {
         if (tex)
             dl.AddImageRounded(tex, V(shown.min), V(shown.max), V(uv0), V(uv1), tint, rounding);
         else
-            dl.AddRectFilled(V(shown.min), V(shown.max), tint, rounding);
+            FillRounded(dl, V(shown.min), V(shown.max), tint, rounding);
         if (auto* panel = dynamic_cast<const Panel*>(&image); panel && panel->borderColor.a > 0)
             dl.AddRect(V(box.min), V(box.max), U32(panel->borderColor), rounding, 0, 3.0f * scale);
     }
@@ -248,14 +440,18 @@ struct UiPainter::Impl {
         else if (hovered) fill = Lighter(fill, 0.08f);
         const float sink = pressed ? lip * 0.7f : 0.0f;
         const UiRect face{{r.min.x, r.min.y + sink}, {r.max.x, r.max.y - lip + sink}};
-        SoftShadow(dl, {r.min, {r.max.x, r.max.y - lip * 0.5f}}, rounding, scale * 0.6f, fill.a);
-        if (!pressed) dl.AddRectFilled(V(r.min + glm::vec2(0, lip)), V(r.max), U32(Darker(fill, 0.22f)), rounding);
-        dl.AddRectFilled(V(face.min), V(face.max), U32(fill), rounding);
+        const ImU32 lipColor = U32(Darker(fill, 0.22f)), faceColor = U32(fill);
+        const Hole faceHole = HoleOf(V(face.min), V(face.max), rounding, faceColor);
+        // Face and lip together hide most of the shadow.
+        const Hole shadowHole = pressed ? faceHole : Union(faceHole, HoleOf(V(r.min + glm::vec2(0, lip)), V(r.max), rounding, lipColor));
+        SoftShadow(dl, {r.min, {r.max.x, r.max.y - lip * 0.5f}}, rounding, scale * 0.6f, fill.a, shadowHole);
+        if (!pressed) FillRounded(dl, V(r.min + glm::vec2(0, lip)), V(r.max), lipColor, rounding, &faceHole);
+        FillRounded(dl, V(face.min), V(face.max), faceColor, rounding);
         // A soft shine along the top edge.
         const float inset = std::min(rounding * 0.6f, face.Size().x * 0.2f);
-        dl.AddRectFilled(ImVec2(face.min.x + inset, face.min.y + face.Size().y * 0.12f),
-                         ImVec2(face.max.x - inset, face.min.y + face.Size().y * 0.3f), U32(Color{1, 1, 1, 0.16f}),
-                         face.Size().y * 0.1f);
+        FillRounded(dl, ImVec2(face.min.x + inset, face.min.y + face.Size().y * 0.12f),
+                    ImVec2(face.max.x - inset, face.min.y + face.Size().y * 0.3f), U32(Color{1, 1, 1, 0.16f}),
+                    face.Size().y * 0.1f);
 
         if (b.icon) {
             const float side = face.Size().y * (b.label.empty() ? 0.84f : 0.64f);  // alone, a picture fills the button
@@ -282,8 +478,9 @@ struct UiPainter::Impl {
         const UiRect box{{r.min.x, r.Center().y - side * 0.5f}, {r.min.x + side, r.Center().y + side * 0.5f}};
         const float rounding = side * 0.22f;
         const Color accent = t.interactable ? t.color : Mix(t.color, kGrey, 0.6f);
-        SoftShadow(dl, box, rounding, scale * 0.5f, 1.0f);
-        dl.AddRectFilled(V(box.min), V(box.max), U32(t.isOn ? accent : ui_colors::kWhite), rounding);
+        const ImU32 boxColor = U32(t.isOn ? accent : ui_colors::kWhite);
+        SoftShadow(dl, box, rounding, scale * 0.5f, 1.0f, HoleOf(V(box.min), V(box.max), rounding, boxColor));
+        FillRounded(dl, V(box.min), V(box.max), boxColor, rounding);
         dl.AddRect(V(box.min), V(box.max), U32(t.isOn ? Darker(accent, 0.15f) : kTan), rounding, 0, 3.5f * scale);
         if (t.isOn) {
             const ImVec2 pts[3] = {ImVec2(box.min.x + side * 0.24f, box.min.y + side * 0.52f),
@@ -301,22 +498,23 @@ struct UiPainter::Impl {
         const bool knob = s.interactable;
         const float trackH = knob ? std::min(h, std::max(12.0f * scale, h * 0.4f)) : h;
         const UiRect track{{r.min.x, r.Center().y - trackH * 0.5f}, {r.max.x, r.Center().y + trackH * 0.5f}};
-        dl.AddRectFilled(V(track.min), V(track.max), U32(kTrack), trackH * 0.5f);
-        if (t > 0)
-            dl.AddRectFilled(V(track.min), ImVec2(track.min.x + std::max(trackH, track.Size().x * t), track.max.y),
-                             U32(s.fillColor), trackH * 0.5f);
+        const ImVec2 fillEnd(track.min.x + std::max(trackH, track.Size().x * t), track.max.y);
+        const Hole filled = t > 0 ? HoleOf(V(track.min), fillEnd, trackH * 0.5f, U32(s.fillColor)) : Hole{};
+        FillRounded(dl, V(track.min), V(track.max), U32(kTrack), trackH * 0.5f, &filled);
+        if (t > 0) FillRounded(dl, V(track.min), fillEnd, U32(s.fillColor), trackH * 0.5f);
         if (knob) {
             const glm::vec2 c(track.min.x + track.Size().x * t, r.Center().y);
             const float radius = std::max(h * 0.5f, 16.0f * scale);
-            dl.AddCircleFilled(V(c + glm::vec2(0, 3 * scale)), radius, U32(Color{0.2f, 0.12f, 0.08f, 0.18f}), 32);
-            dl.AddCircleFilled(V(c), radius, U32(ui_colors::kWhite), 32);
+            const Hole knobHole = HoleOf(V(c - glm::vec2(radius)), V(c + glm::vec2(radius)), radius, U32(ui_colors::kWhite), true);
+            FillCircle(dl, c + glm::vec2(0, 3 * scale), radius, U32(Color{0.2f, 0.12f, 0.08f, 0.18f}), &knobHole);
+            FillCircle(dl, c, radius, U32(ui_colors::kWhite));
             dl.AddCircle(V(c), radius, U32(s.fillColor), 32, 3.0f * scale);
         }
     }
 
     void DrawInput(ImDrawList& dl, const InputField& f, const UiRect& r, float scale) {
         const float rounding = std::min(r.Size().y * 0.3f, 20.0f * scale);
-        dl.AddRectFilled(V(r.min), V(r.max), U32(f.backgroundColor), rounding);
+        FillRounded(dl, V(r.min), V(r.max), U32(f.backgroundColor), rounding);
         const Color border = f.Focused() ? ui_colors::kTeal : kTan;
         dl.AddRect(V(r.min), V(r.max), U32(border), rounding, 0, (f.Focused() ? 4.0f : 2.5f) * scale);
         const float pad = 20.0f * scale;
@@ -341,7 +539,7 @@ struct UiPainter::Impl {
         const glm::vec2 c = j.BaseCentre(r.Center());
         const float radius = j.radius * scale;
         const float alpha = j.Held() ? 1.0f : (j.mode == JoystickMode::Floating ? 0.55f : 0.85f);
-        dl.AddCircleFilled(V(c), radius * 1.3f, U32(Color{1, 1, 1, 0.28f}, alpha), 48);
+        FillCircle(dl, c, radius * 1.3f, U32(Color{1, 1, 1, 0.28f}, alpha));
         dl.AddCircle(V(c), radius * 1.3f, U32(Color{1, 1, 1, 0.85f}, alpha), 48, 5.0f * scale);
         for (int i = 0; i < 4; ++i) {  // little arrows show the four ways
             const float a = static_cast<float>(i) * std::numbers::pi_v<float> * 0.5f;
@@ -352,13 +550,15 @@ struct UiPainter::Impl {
         }
         const glm::vec2 k = c + j.KnobOffset();
         const float knob = radius * 0.6f;
-        dl.AddCircleFilled(V(k + glm::vec2(0, 4 * scale)), knob, U32(Color{0.2f, 0.12f, 0.08f, 0.22f}, alpha), 40);
-        dl.AddCircleFilled(V(k), knob, U32(ui_colors::kCoral, alpha), 40);
+        const ImU32 knobColor = U32(ui_colors::kCoral, alpha);
+        const Hole knobHole = HoleOf(V(k - glm::vec2(knob)), V(k + glm::vec2(knob)), knob, knobColor, true);
+        FillCircle(dl, k + glm::vec2(0, 4 * scale), knob, U32(Color{0.2f, 0.12f, 0.08f, 0.22f}, alpha), &knobHole);
+        FillCircle(dl, k, knob, knobColor);
         dl.AddCircle(V(k), knob, U32(ui_colors::kWhite, alpha), 40, 4.0f * scale);
     }
 
     void DrawScrollList(ImDrawList& dl, const ScrollList& l, const UiRect& r, float scale) {
-        if (l.background.a > 0) dl.AddRectFilled(V(r.min), V(r.max), U32(l.background), 20.0f * scale);
+        if (l.background.a > 0) FillRounded(dl, V(r.min), V(r.max), U32(l.background), 20.0f * scale);
         const float max = l.MaxScroll();
         if (max <= 0) return;
         // A thin bar shows where in the list the window is.
@@ -369,11 +569,11 @@ struct UiPainter::Impl {
         const float at = (view - thumb) * (l.Scroll() / max);
         const Color bar{0.306f, 0.204f, 0.180f, 0.35f};
         if (horizontal)
-            dl.AddRectFilled(ImVec2(r.min.x + at, r.max.y - 8 * scale), ImVec2(r.min.x + at + thumb, r.max.y - 3 * scale),
-                             U32(bar), 3 * scale);
+            FillRounded(dl, ImVec2(r.min.x + at, r.max.y - 8 * scale), ImVec2(r.min.x + at + thumb, r.max.y - 3 * scale),
+                        U32(bar), 3 * scale);
         else
-            dl.AddRectFilled(ImVec2(r.max.x - 8 * scale, r.min.y + at), ImVec2(r.max.x - 3 * scale, r.min.y + at + thumb),
-                             U32(bar), 3 * scale);
+            FillRounded(dl, ImVec2(r.max.x - 8 * scale, r.min.y + at), ImVec2(r.max.x - 3 * scale, r.min.y + at + thumb),
+                        U32(bar), 3 * scale);
     }
 
     void DrawToast(ImDrawList& dl, const Toast& t, const UiRect& r, float scale) {
@@ -383,8 +583,9 @@ struct UiPainter::Impl {
         const UiRect box{r.min + glm::vec2(0, rise), r.max + glm::vec2(0, rise)};
         const bool dark = t.style == ToastStyle::Dark;
         const Color bg = dark ? Color{0.08f, 0.06f, 0.05f, 0.86f} : ui_colors::kCream;
-        SoftShadow(dl, box, box.Size().y * 0.5f, scale, alpha);
-        dl.AddRectFilled(V(box.min), V(box.max), U32(bg, alpha), box.Size().y * 0.5f);
+        const ImU32 bgColor = U32(bg, alpha);
+        SoftShadow(dl, box, box.Size().y * 0.5f, scale, alpha, HoleOf(V(box.min), V(box.max), box.Size().y * 0.5f, bgColor));
+        FillRounded(dl, V(box.min), V(box.max), bgColor, box.Size().y * 0.5f);
         if (!dark) dl.AddRect(V(box.min), V(box.max), U32(ui_colors::kTeal, alpha), box.Size().y * 0.5f, 0, 3 * scale);
         ui_impl::TextJob job;
         if (ui_impl::TextJobOf(t, r, scale, job))
@@ -399,8 +600,8 @@ struct UiPainter::Impl {
             const float a = static_cast<float>(i) / dots * 2.0f * std::numbers::pi_v<float> +
                             static_cast<float>(time) * 3.0f;
             const float fade = static_cast<float>(i + 1) / dots;
-            dl.AddCircleFilled(V(centre + glm::vec2(std::cos(a), std::sin(a)) * 34.0f * scale), 7.0f * scale * (0.6f + 0.4f * fade),
-                               U32(c.accent, fade), 16);
+            FillCircle(dl, centre + glm::vec2(std::cos(a), std::sin(a)) * 34.0f * scale, 7.0f * scale * (0.6f + 0.4f * fade),
+                       U32(c.accent, fade));
         }
         const UiRect text{{r.min.x, centre.y + 50 * scale}, {r.max.x, centre.y + 110 * scale}};
         ui_impl::TextJob job;
@@ -408,9 +609,9 @@ struct UiPainter::Impl {
         if (c.progress >= 0) {
             const float w = 520 * scale, h = 18 * scale;
             const glm::vec2 min(r.Center().x - w * 0.5f, text.max.y + 20 * scale);
-            dl.AddRectFilled(V(min), V(min + glm::vec2(w, h)), U32(kTrack), h * 0.5f);
-            dl.AddRectFilled(V(min), V(min + glm::vec2(std::max(h, w * std::clamp(c.progress, 0.0f, 1.0f)), h)), U32(c.accent),
-                             h * 0.5f);
+            FillRounded(dl, V(min), V(min + glm::vec2(w, h)), U32(kTrack), h * 0.5f);
+            FillRounded(dl, V(min), V(min + glm::vec2(std::max(h, w * std::clamp(c.progress, 0.0f, 1.0f)), h)), U32(c.accent),
+                        h * 0.5f);
         }
     }
 
@@ -476,6 +677,26 @@ std::unique_ptr<UiPainter> UiPainter::Create(Renderer& renderer, float pixelScal
     return p;
 }
 
+UiDrawCost UiPainter::LastCost() const {
+    const Impl& d = *impl_;
+    UiDrawCost cost;
+    const glm::vec2 k = d.pixelsPerPoint;
+    for (const UiDrawList& list : d.lists) {
+        cost.vertices += list.vertexCount;
+        for (const UiCommand& cmd : list.commands) {
+            ++cost.commands;
+            cost.triangles += static_cast<int>(cmd.indexCount / 3);
+            const UiVertex* v = list.vertices + cmd.vertexOffset;
+            for (std::uint32_t i = 0; i + 2 < cmd.indexCount; i += 3) {
+                const std::uint16_t* t = list.indices + cmd.indexOffset + i;
+                cost.pixels += ClippedArea(v[t[0]].position * k, v[t[1]].position * k, v[t[2]].position * k,
+                                           cmd.clip * glm::vec4(k, k));
+            }
+        }
+    }
+    return cost;
+}
+
 bool UiPainter::HasLatinFont() const { return impl_->fonts.HasLatin(); }
 bool UiPainter::HasJapaneseFont() const { return impl_->fonts.HasJapanese(); }
 
@@ -500,6 +721,7 @@ UiPaintStats UiPainter::Paint(Engine& engine, glm::vec2 displaySize, glm::ivec2 
     io.DisplaySize = ImVec2(displaySize.x, displaySize.y);
     io.DisplayFramebufferScale = ImVec2(static_cast<float>(pixelSize.x) / displaySize.x,
                                         static_cast<float>(pixelSize.y) / displaySize.y);
+    d.pixelsPerPoint = glm::vec2(io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y);
     io.DeltaTime = 1.0f / 60.0f;
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(d.renderer.UiTexture(*d.atlas)));
     ImGui::NewFrame();
@@ -519,6 +741,7 @@ UiPaintStats UiPainter::Paint(Engine& engine, glm::vec2 displaySize, glm::ivec2 
         if (p.alpha <= 0.0f) continue;
         if (clipped) dl.PushClipRect(V(p.clip.min), V(p.clip.max), true);
         const int firstVertex = dl.VtxBuffer.Size;
+        d.opaque = p.alpha >= 1.0f;
         d.PaintWidget(dl, p);
         if (p.alpha < 1.0f) FadeVertices(dl, firstVertex, p.alpha);
         if (clipped) dl.PopClipRect();

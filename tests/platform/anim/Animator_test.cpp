@@ -182,3 +182,41 @@ TEST_F(AnimatorTest, TheSameTriggerAgainRestartsItsState) {
 }
 
 }  // namespace
+
+TEST(AnimatorBones, ABoneTheBodyGainsIsPosedAfterRebindAndANewControllerPosesItsOwnBones) {
+    ManualClock clock;
+    Engine engine{clock, 9};
+    GameObject& body = engine.CreateGameObject("Body");
+    Transform& spine = engine.CreateGameObject("spine", &body.transform()).transform();
+    auto clip = std::make_shared<PoseClip>("Perk", 1.0f, true);
+    clip->Rotate("ear", 0, {0, 0, 25}).Rotate("ear", 1.0f, {0, 0, 25});
+    clip->Rotate("spine", 0, {10, 0, 0}).Rotate("spine", 1.0f, {10, 0, 0});
+    auto perk = std::make_shared<AnimatorController>();
+    perk->AddState("Perk", clip);
+    Animator& anim = body.AddComponent<Animator>();
+    anim.SetController(perk);
+    engine.Step(kStep);
+    EXPECT_NEAR(AngleAbout(spine, {1, 0, 0}), 10.0f, 0.01f) << "a missing bone leaves the others posed";
+
+    Transform& ear = engine.CreateGameObject("ear", &body.transform()).transform();
+    engine.Step(kStep);
+    EXPECT_EQ(ear.LocalRotation(), glm::quat(1, 0, 0, 0)) << "bones are found at binding, not every frame";
+    anim.Rebind();
+    engine.Step(kStep);
+    EXPECT_NEAR(AngleAbout(ear, {0, 0, 1}), 25.0f, 0.01f);
+    EXPECT_NEAR(AngleAbout(spine, {1, 0, 0}), 10.0f, 0.01f);
+
+    // Another controller whose clip names the bones in another order, on other bones.
+    auto nod = std::make_shared<AnimatorController>();
+    auto nodClip = std::make_shared<PoseClip>("Nod", 1.0f, true);
+    nodClip->Rotate("ear", 0, {0, 0, -5}).Rotate("ear", 1.0f, {0, 0, -5});
+    nodClip->Rotate("neck", 0, {-30, 0, 0}).Rotate("neck", 1.0f, {-30, 0, 0});
+    nod->AddState("Nod", nodClip);
+    Transform& neck = engine.CreateGameObject("neck", &spine).transform();
+    perk.reset();
+    clip.reset();
+    anim.SetController(nod);
+    engine.Step(kStep);
+    EXPECT_NEAR(AngleAbout(neck, {1, 0, 0}), -30.0f, 0.01f);
+    EXPECT_NEAR(AngleAbout(ear, {0, 0, 1}), -5.0f, 0.01f);
+}

@@ -2,6 +2,7 @@
 // event log hears, gains, distance and pan in the mix, resampling, and the SDL output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -148,6 +149,8 @@ TEST_F(AudioTest, ClipsOfAnyRateAndFormatLastTheirLengthInTheMix) {
         {"float at half the rate", Constant("f", AudioMixer::kSilentRate / 2, 100.0 / 24000), 200},
         {"int16 stereo at the rate", AudioClip::FromInt16("i", AudioMixer::kSilentRate, 2, std::vector<std::int16_t>(300, 16384)), 150},
         {"made on first use", AudioClip::FromGenerator("g", AudioMixer::kSilentRate, 1, [] { return std::vector<float>(120, 0.5f); }), 120},
+        {"made on first use, kept at 16 bits",
+         AudioClip::FromGenerator("g16", AudioMixer::kSilentRate, 1, [] { return std::vector<float>(120, 0.5f); }, true), 120},
     };
     for (const auto& c : cases) {
         AudioSource& src = Source();
@@ -160,6 +163,22 @@ TEST_F(AudioTest, ClipsOfAnyRateAndFormatLastTheirLengthInTheMix) {
         EXPECT_NEAR(out[2], 0.5f, 1e-3) << c.what;
         EXPECT_FALSE(src.IsPlaying()) << c.what;
     }
+}
+
+TEST(AudioClipTest, AMadeClipKeptAt16BitsRoundsToTheNearestStepAndClampsAtFullScale) {
+    const std::vector<float> made = {0.0f, 0.3f, -0.3f, 0.4f / 32768.0f, 0.6f / 32768.0f, 1.0f, 1.5f, -1.0f, -1.5f};
+    const auto clip = AudioClip::FromGenerator("g16", 32000, 1, [&] { return made; }, true);
+    EXPECT_TRUE(clip->IsInt16()) << "the mixer asks before the samples are made";
+    ASSERT_EQ(clip->Frames(), made.size());
+    const float step = 1.0f / 32768.0f;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const float want = std::clamp(made[i], -1.0f, 32767.0f / 32768.0f);
+        EXPECT_NEAR(clip->Sample(i), want, step * 0.5f + 1e-9f) << "sample " << i << " made as " << made[i];
+    }
+    EXPECT_EQ(clip->Int16Data()[3], 0);
+    EXPECT_EQ(clip->Int16Data()[4], 1);
+    EXPECT_EQ(clip->Int16Data()[6], 32767) << "above full scale is clamped, not wrapped";
+    EXPECT_EQ(clip->Int16Data()[8], -32768);
 }
 
 TEST_F(AudioTest, TheMostRecentlyEnabledListenerHears) {

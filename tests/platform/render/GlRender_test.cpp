@@ -380,6 +380,31 @@ TEST_P(GlRenderTest, ATextureReplacedAtANewSizeShowsItsNewPixels) {
     EXPECT_GT(after.g, after.r + 150) << "the old picture is still drawn";
 }
 
+TEST_P(GlRenderTest, ADeferredPictureIsShadedOnceWhenFirstDrawn) {
+    int shaded = 0;
+    auto texture = Texture::Deferred(2, 2, [&shaded](float, float) {
+        ++shaded;
+        return glm::vec4(0.0f, 0.9f, 0.0f, 1.0f);
+    });
+    EXPECT_EQ(shaded, 0) << "shaded before anything asked for it";
+    std::string why;
+    auto view = GameView::Create(1.0f, &why);
+    ASSERT_NE(view, nullptr) << why;
+    GameObject& o = engine.CreateGameObject("picture");
+    auto& image = o.AddComponent<Image>();
+    image.rect = RectLayout::Fill();
+    image.sprite = texture;
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_TRUE(view->renderer().BeginOffscreen(kSize, 0));
+        view->Draw(engine, glm::vec2(kSize), kSize);
+        auto px = view->renderer().ReadPixels(kSize);
+        view->renderer().EndOffscreen();
+        const Rgb centre = PixelAt(px, kSize, glm::vec2(kSize) * 0.5f);
+        EXPECT_GT(centre.g, centre.r + 150) << "frame " << frame << ": the picture is not drawn with its pixels";
+    }
+    EXPECT_EQ(shaded, 4) << "each pixel is shaded once, on the first draw";
+}
+
 INSTANTIATE_TEST_SUITE_P(Apis, GlRenderTest, ::testing::Values(GlApi::Desktop, GlApi::Es),
                          [](const auto& info) { return info.param == GlApi::Es ? "GLES3" : "GL33"; });
 

@@ -3,14 +3,19 @@
 // and the frame check reports it. Skipped where no GL context can be had.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "platform/render/GlContext.h"
 #include "platform/scene/Engine.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/GameView.h"
+#include "platform/ui/UiPainter.h"
 #include "platform/ui/Widget.h"
+#include "platform/ui/WidgetFade.h"
 
 using namespace purr::platform;
 
@@ -47,6 +52,80 @@ TEST(UiPainterTest, AWidgetAtANonNumberPlaceIsNotDrawnAndTheFrameSaysSo) {
     // One line per widget, not one per frame.
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
     EXPECT_NE(log.find("\"OKBtn\""), std::string::npos) << log;
+}
+
+// A 400 x 200 card in the middle of a 1280 x 720 frame of one colour, painted alone; RGB rows.
+struct CardShot {
+    glm::ivec2 size{1280, 720};
+    std::vector<std::uint8_t> rgba;
+    glm::ivec3 At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * size.x + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+};
+
+const glm::ivec3 kBackground{100, 150, 200};
+
+bool PaintCard(CardShot& shot, bool shadow, float fade, std::string* why) {
+    static GameView* view = nullptr;  // one for the whole run, never freed (no GL at teardown)
+    if (!GlContext::Shared(GlApi::Desktop, why)) return false;
+    if (!view) view = GameView::Create(1.0f, why).release();
+    if (!view) return false;
+    ManualClock clock;
+    Engine engine(clock, 1);
+    GameObject& canvas = engine.CreateGameObject("Canvas");
+    GameObject& card = engine.CreateGameObject("card", &canvas.transform());
+    auto& panel = card.AddComponent<Panel>();
+    panel.rect = RectLayout::At({0.5f, 0.5f}, {400.0f, 200.0f});
+    panel.rect.pivot = {0.5f, 0.5f};
+    panel.shadow = shadow;
+    if (fade < 1.0f) card.AddComponent<WidgetFade>().alpha = fade;
+    engine.Step(1.0f / 60);
+    Renderer& r = view->renderer();
+    r.BeginOffscreen(shot.size, 0);
+    r.Clear(Color{kBackground.r / 255.0f, kBackground.g / 255.0f, kBackground.b / 255.0f, 1.0f}, shot.size);
+    view->painter().Paint(engine, glm::vec2(shot.size), shot.size);
+    shot.rgba = r.ReadPixels(shot.size);
+    r.EndOffscreen();
+    return shot.rgba.size() == static_cast<std::size_t>(shot.size.x) * shot.size.y * 4;
+}
+
+int Darkness(glm::ivec3 c) { return (kBackground.r - c.r) + (kBackground.g - c.g) + (kBackground.b - c.b); }
+
+TEST(UiPainterTest, ACardIsCreamAndRoundWithASoftShadowBelowIt) {
+    std::string why;
+    CardShot shot;
+    if (!PaintCard(shot, true, 1.0f, &why)) GTEST_SKIP() << why;
+    // The card spans x 440..840, y 260..460 with 28-unit corners.
+    const glm::ivec3 cream{255, 248, 236};
+    for (auto [x, y] : {std::pair{640, 360}, {442, 360}, {640, 262}, {640, 458}, {838, 300}, {452, 272}, {828, 448}})
+        EXPECT_LE(glm::length(glm::vec3(shot.At(x, y) - cream)), 2.0f) << "inside the card at " << x << "," << y;
+    // Corners are round: the box's corner pixels show what is behind (the top ones have no shadow).
+    for (auto [x, y] : {std::pair{441, 261}, {838, 261}})
+        EXPECT_LE(glm::length(glm::vec3(shot.At(x, y) - kBackground)), 2.0f) << "corner at " << x << "," << y;
+    // The shadow lies under the bottom edge, faint, fading out downwards, gone past its reach.
+    const int near = Darkness(shot.At(640, 463)), mid = Darkness(shot.At(640, 468)), far = Darkness(shot.At(640, 473));
+    EXPECT_GT(near, mid);
+    EXPECT_GT(mid, far);
+    EXPECT_GT(far, 0);
+    EXPECT_LT(near, 120) << "a soft shadow, not a dark band";
+    EXPECT_EQ(Darkness(shot.At(640, 480)), 0);
+    EXPECT_EQ(Darkness(shot.At(640, 250)), 0) << "no shadow above the card";
+    // Down the sides it shows just outside the card, below the top corner.
+    EXPECT_GT(Darkness(shot.At(437, 380)), 0);
+    EXPECT_GT(Darkness(shot.At(843, 380)), 0);
+    EXPECT_EQ(Darkness(shot.At(430, 380)), 0);
+}
+
+TEST(UiPainterTest, AFadedCardShowsItsShadowThroughIt) {
+    // Under an opaque card the shadow is hidden and need not be drawn; under a faded one it shows.
+    std::string why;
+    CardShot with, without;
+    if (!PaintCard(with, true, 0.5f, &why)) GTEST_SKIP() << why;
+    ASSERT_TRUE(PaintCard(without, false, 0.5f, &why)) << why;
+    for (auto [x, y] : {std::pair{640, 360}, {640, 440}, {460, 400}})
+        EXPECT_GT(Darkness(with.At(x, y)) - Darkness(without.At(x, y)), 3) << "at " << x << "," << y;
+    EXPECT_EQ(Darkness(with.At(640, 261)), Darkness(without.At(640, 261))) << "the shadow starts below the top edge";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/ScrollList.h"
+#include "platform/ui/Toast.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiOverlay.h"
@@ -611,4 +612,40 @@ TEST_F(UiTest, EveryChangeBetweenTwoLayoutsOfOneFrameShowsInTheSecond) {
         c.change(a, b, holder);
         c.expect(UiSystem::Of(engine).Layout(), a, b);
     }
+}
+
+// Leaving one tree out of the layout drops its widgets and nothing else: every other widget keeps
+// its place, its order (toasts still last) and its rect.
+TEST_F(UiTest, ALayoutWithoutATreeIsTheWholeLayoutLessThatTree) {
+    auto& a = Make<Button>("a", RectLayout::At({0.5f, 0.5f}, {100, 100}));
+    GameObject& holder = engine.CreateGameObject("holder", &Canvas().transform());
+    holder.AddComponent<Widget>().rect = RectLayout::At({0.5f, 0.5f}, {200, 200}, {300, 0});
+    Make<Button>("b", RectLayout::At({0.5f, 0.5f}, {50, 50}), &holder);
+    Make<Widget>("c", RectLayout::At({0.0f, 0.0f}, {20, 20}), &holder);
+    Make<Toast>("toast", RectLayout::At({0.5f, 0.2f}, {300, 60}));
+    GameObject& plates = engine.CreateGameObject("Plates");
+    GameObject& plate = engine.CreateGameObject("plate", &plates.transform());
+    plate.AddComponent<Widget>().rect = RectLayout::At({0.3f, 0.3f}, {120, 40});
+    Make<Widget>("name", RectLayout::At({0.5f, 0.5f}, {100, 30}), &plate);
+    GameObject& bare = engine.CreateGameObject("no widgets");
+    Frame();
+    const std::vector<WidgetPlacement> whole = UiSystem::Of(engine).Layout();
+    ASSERT_EQ(whole.size(), 7u);
+    const Transform* trees[] = {&plates.transform(), &plate.transform(), &holder.transform(), &a.transform(),
+                                &Canvas().transform(), &bare.transform()};
+    for (const Transform* tree : trees) {
+        SCOPED_TRACE(tree->Owner().Name());
+        std::vector<WidgetPlacement> expected;
+        for (const WidgetPlacement& p : whole)
+            if (!p.widget->transform().IsChildOf(*tree)) expected.push_back(p);
+        const std::vector<WidgetPlacement> without = UiSystem::Of(engine).LayoutWithout(*tree);
+        ASSERT_EQ(without.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(without[i].widget, expected[i].widget) << i;
+            EXPECT_EQ(without[i].rect.min, expected[i].rect.min) << i;
+            EXPECT_EQ(without[i].rect.max, expected[i].rect.max) << i;
+            EXPECT_EQ(without[i].overlay, expected[i].overlay) << i;
+        }
+    }
+    EXPECT_EQ(UiSystem::Of(engine).Layout().size(), whole.size()) << "the whole layout again after one without";
 }
