@@ -138,34 +138,38 @@ void AddClap(Buffer& b, double at, float gain, Rng& rng) {
 }
 
 // A small Schroeder room: four combs into two all-passes.
+// Four damped combs summed, then two all-passes, added under the dry sound. Sample by sample in
+// one pass: each filter only looks back, so no second buffer of the whole piece is needed.
 void AddRoom(Buffer& b, float wet) {
-    const int combs[] = {810, 862, 927, 984};
-    const int passes[] = {404, 320};
-    Buffer out(b.size(), 0.0f);
-    for (int d : combs) {
-        Buffer line(static_cast<size_t>(d), 0.0f);
+    struct Comb {
+        Buffer line;
         size_t k = 0;
         float damp = 0;
-        for (size_t i = 0; i < b.size(); ++i) {
-            const float y = line[k];
-            damp += 0.35f * (y - damp);
-            line[k] = b[i] + 0.78f * damp;
-            out[i] += y * 0.25f;
-            k = (k + 1) % line.size();
-        }
-    }
-    for (int d : passes) {
-        Buffer line(static_cast<size_t>(d), 0.0f);
+    };
+    struct Pass {
+        Buffer line;
         size_t k = 0;
-        for (size_t i = 0; i < out.size(); ++i) {
-            const float x = out[i], z = line[k];
-            const float y = -0.5f * x + z;
-            line[k] = x + 0.5f * y;
-            out[i] = y;
-            k = (k + 1) % line.size();
+    };
+    Comb combs[] = {{Buffer(810, 0.0f)}, {Buffer(862, 0.0f)}, {Buffer(927, 0.0f)}, {Buffer(984, 0.0f)}};
+    Pass passes[] = {{Buffer(404, 0.0f)}, {Buffer(320, 0.0f)}};
+    for (size_t i = 0; i < b.size(); ++i) {
+        float out = 0.0f;
+        for (Comb& c : combs) {
+            const float y = c.line[c.k];
+            c.damp += 0.35f * (y - c.damp);
+            c.line[c.k] = b[i] + 0.78f * c.damp;
+            out += y * 0.25f;
+            c.k = (c.k + 1) % c.line.size();
         }
+        for (Pass& p : passes) {
+            const float x = out, z = p.line[p.k];
+            const float y = -0.5f * x + z;
+            p.line[p.k] = x + 0.5f * y;
+            out = y;
+            p.k = (p.k + 1) % p.line.size();
+        }
+        b[i] += wet * out;
     }
-    for (size_t i = 0; i < b.size(); ++i) b[i] += wet * out[i];
 }
 
 Buffer Render(const Piece& p) {

@@ -54,6 +54,9 @@ public:
 
     bool smooth = true;   // linear filtering; false for crisp pixel art
     bool repeat = false;  // wrap instead of clamp
+    // The renderer never forgets its copy, however long the picture goes unused: for one that lets
+    // its CPU pixels go once drawn (the font atlas), whose GPU copy is then the only one.
+    bool keepOnGpu = false;
 
     // An icon: drawn by the renderer from the model on first use.
     std::shared_ptr<const IconSource> icon;

@@ -39,7 +39,13 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Moved();
     owner_.HierarchyChanged();
+}
+
+void Transform::ForgetWorld() {
+    worldKnown_ = rotationKnown_ = false;
+    for (Transform* child : children_) child->Moved();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -55,12 +61,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (!parent) owner_.scene_ = scene;
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Moved();
     owner_.HierarchyChanged();
     if (worldPositionStays) {
         SetPosition(p);
         SetRotation(r);
         const glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
         localScale_ = glm::vec3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z);
+        Moved();
     }
     owner_.PropagateActive(wasActive);
 }
@@ -110,12 +118,18 @@ void Transform::SetAsLastSibling() {
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return ToEulerDegrees(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation_ = EulerDegrees(d); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    localRotation_ = EulerDegrees(d);
+    Moved();
+}
 
 glm::mat4 Transform::LocalToWorld() const {
+    if (worldKnown_) return world_;
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                   glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->LocalToWorld() * m : m;
+    world_ = parent_ ? parent_->LocalToWorld() * m : m;
+    worldKnown_ = true;
+    return world_;
 }
 
 glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
@@ -124,16 +138,23 @@ glm::vec3 Transform::Position() const {
     return parent_ ? glm::vec3(parent_->LocalToWorld() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
-glm::quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+glm::quat Transform::Rotation() const {
+    if (rotationKnown_) return worldRotation_;
+    worldRotation_ = parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+    rotationKnown_ = true;
+    return worldRotation_;
+}
 
 glm::vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
 void Transform::SetPosition(const glm::vec3& p) {
     localPosition_ = parent_ ? glm::vec3(parent_->WorldToLocal() * glm::vec4(p, 1.0f)) : p;
+    Moved();
 }
 
 void Transform::SetRotation(const glm::quat& r) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * r : r);
+    Moved();
 }
 
 glm::vec3 Transform::EulerAngles() const { return ToEulerDegrees(Rotation()); }
@@ -162,10 +183,12 @@ void Transform::Translate(const glm::vec3& delta, bool inWorld) {
 
 void Transform::Rotate(const glm::vec3& degrees, bool inWorld) {
     const glm::quat q = EulerDegrees(degrees);
-    if (inWorld)
+    if (inWorld) {
         SetRotation(q * Rotation());
-    else
+    } else {
         localRotation_ = glm::normalize(localRotation_ * q);
+        Moved();
+    }
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {

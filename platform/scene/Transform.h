@@ -37,9 +37,18 @@ public:
     const glm::vec3& LocalPosition() const { return localPosition_; }
     const glm::quat& LocalRotation() const { return localRotation_; }
     const glm::vec3& LocalScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        Moved();
+    }
+    void SetLocalRotation(const glm::quat& r) {
+        localRotation_ = glm::normalize(r);
+        Moved();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        Moved();
+    }
     glm::vec3 LocalEulerAngles() const;  // degrees
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -72,6 +81,11 @@ private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
+    // This one or a parent moved: the world values below here must be worked out again.
+    void Moved() {
+        if (worldKnown_ || rotationKnown_) ForgetWorld();
+    }
+    void ForgetWorld();
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -79,6 +93,11 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // The world matrix and rotation as last worked out, good while nothing above has moved. Known
+    // only where every parent's is known too, so forgetting stops where it was forgotten already.
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool worldKnown_ = false, rotationKnown_ = false;
 };
 
 // Helpers shared by game code: euler degrees (applied z, x, y as the game's authoring tools did)

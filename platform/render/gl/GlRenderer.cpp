@@ -45,8 +45,6 @@ glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 struct Program {
     GLuint id = 0;
-    std::uint64_t stamp = 0;  // of the frame uniforms last set (lit programs)
-    bool failed = false;
     std::unordered_map<std::string, GLint> locations;
     GLint operator[](const char* name) {
         auto it = locations.find(name);
@@ -76,10 +74,10 @@ GLuint CompileStage(GLenum stage, const std::string& source, const char* name, s
     return s;
 }
 
-bool Build(Program& p, const ShaderPair& pair, bool es, std::string* error, const std::string& defines = {}) {
-    GLuint vs = CompileStage(GL_VERTEX_SHADER, StageSource(pair.vertex, false, es, defines), pair.name, error);
+bool Build(Program& p, const ShaderPair& pair, bool es, std::string* error) {
+    GLuint vs = CompileStage(GL_VERTEX_SHADER, StageSource(pair.vertex, false, es), pair.name, error);
     if (!vs) return false;
-    GLuint fs = CompileStage(GL_FRAGMENT_SHADER, StageSource(pair.fragment, true, es, defines), pair.name, error);
+    GLuint fs = CompileStage(GL_FRAGMENT_SHADER, StageSource(pair.fragment, true, es), pair.name, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;
@@ -104,6 +102,7 @@ bool Build(Program& p, const ShaderPair& pair, bool es, std::string* error, cons
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    GLsizeiptr vertexBytes = 0, indexBytes = 0;  // of the buffers' storage
     std::uint64_t version = ~0ull;
     std::uint64_t lastFrame = 0;
 };
@@ -112,6 +111,7 @@ struct GpuTexture {
     GLuint id = 0;
     std::uint64_t version = ~0ull;
     std::uint64_t lastFrame = 0;
+    bool keep = false;  // Texture::keepOnGpu: maybe the only copy, never forgotten
 };
 
 // Opaque renderers of one material (and one shadow setting), merged in world space.
@@ -155,14 +155,25 @@ void SetupMeshVao(GpuMesh& m) {
     glBindVertexArray(0);
 }
 
-void Upload(GpuMesh& m, const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) {
+// `reuse`: written into the storage it has when it fits (a batch built again each frame, whose size
+// changes as members come into view and go), so the driver does not make new storage every frame.
+void Upload(GpuMesh& m, const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices,
+            bool reuse = false) {
     if (!m.vao) SetupMeshVao(m);
     glBindVertexArray(m.vao);
+    auto put = [reuse](GLenum target, GLsizeiptr bytes, const void* data, GLsizeiptr& storage) {
+        if (reuse && bytes <= storage && bytes > storage / 2) {
+            glBufferSubData(target, 0, bytes, data);
+            return;
+        }
+        storage = reuse ? bytes + bytes / 4 : bytes;
+        glBufferData(target, storage, storage == bytes ? data : nullptr, GL_DYNAMIC_DRAW);
+        if (storage != bytes) glBufferSubData(target, 0, bytes, data);
+    };
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_DYNAMIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_DYNAMIC_DRAW);
+    put(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), m.vertexBytes);
+    put(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+        m.indexBytes);
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(indices.size());
 }
@@ -281,27 +292,6 @@ struct ShadowView {
     float strength = 0.0f;
 };
 
-// The parts of the lit shader a material needs; each set is a program of its own, built on first use.
-constexpr unsigned kTextured = 1, kLighting = 2, kGloss = 4, kShadowMap = 8, kFog = 16, kAllLitParts = 31;
-
-std::string LitDefines(unsigned parts) {
-    std::string d;
-    const std::pair<unsigned, const char*> names[] = {
-        {kTextured, "TEXTURED"}, {kLighting, "LIGHTING"}, {kGloss, "GLOSS"}, {kShadowMap, "SHADOW_MAP"}, {kFog, "FOG"}};
-    for (auto [bit, name] : names)
-        if (parts & bit) d += std::string("#define ") + name + "\n";
-    return d;
-}
-
-// What every lit program takes from the frame, set on a program when it is first used in it.
-struct LitFrame {
-    glm::mat4 viewProj{1.0f}, shadowMatrix{1.0f};
-    glm::vec2 shadowTexel{0.0f};
-    glm::vec3 lightDir{0, -1, 0}, lightColor{0.0f}, ambient{0.0f}, cameraPos{0.0f}, fogColor{0.0f};
-    glm::vec4 fog{0.0f};
-    GLuint shadowMap = 0;
-};
-
 struct Target {
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     GLuint fbo = 0, color = 0, depth = 0;
@@ -315,10 +305,7 @@ struct Renderer::Impl {
     bool es = false;
     bool batching = true;
     std::uint64_t frame = 0;
-    Program shadow, sky, sprite, ui;
-    std::array<Program, kAllLitParts + 1> lit;  // by the parts it has
-    LitFrame litFrame;
-    std::uint64_t litStamp = 1;
+    Program lit, shadow, sky, sprite, ui;
     GLuint emptyVao = 0;
     GLuint white = 0, particleAtlas = 0, dummyShadow = 0;
     GLuint shadowFbo = 0, shadowMap = 0;
@@ -365,10 +352,7 @@ struct Renderer::Impl {
                     glm::ivec2 pixelSize);
     void SetLitFrame(const glm::mat4& viewProj, const glm::vec3& cameraPos, const RenderSettings& settings, Light* sun,
                      const ShadowView& sv);
-    Program& UseLit(unsigned parts);
-    // Binds the lit program the material needs; `mapReaches` false when the shadow map lies
-    // wholly off what is drawn (so its lookups would all come back "in the sun").
-    Program& SetMaterial(const Material& m, bool receiveShadows, float shadowStrength, bool mapReaches = true);
+    void SetMaterial(const Material& m, bool receiveShadows, float shadowStrength);
     void DrawMesh(const GpuMesh& m, const glm::mat4& model, Program& p, bool normals);
     // `sees`: the pass's view; a moving member it cannot see is left out of its batch.
     std::vector<Batch*> PrepareBatches(const std::vector<MeshRenderer*>& members, std::vector<MeshRenderer*>& alone,
@@ -385,10 +369,8 @@ Renderer::Impl::~Impl() {
     glDeleteTextures(5, tex);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (stillFbo) glDeleteFramebuffers(1, &stillFbo);
-    for (Program* p : {&shadow, &sky, &sprite, &ui})
+    for (Program* p : {&lit, &shadow, &sky, &sprite, &ui})
         if (p->id) glDeleteProgram(p->id);
-    for (Program& p : lit)
-        if (p.id) glDeleteProgram(p.id);
     GLuint vaos[] = {emptyVao, sprites.vao, uiStream.vao};
     glDeleteVertexArrays(3, vaos);
     GLuint bufs[] = {sprites.vbo, uiStream.vbo, uiIbo};
@@ -433,9 +415,7 @@ GLuint MakeDepthTexture(int size) {
 bool Renderer::Impl::Init(std::string* error) {
     if (!gl::Load(error)) return false;
     es = gl::IsEs();
-    // The lit program with every part is the one any material can draw with: it must build here.
-    if (!Build(lit[kAllLitParts], kLitShader, es, error, LitDefines(kAllLitParts))) return false;
-    for (auto [program, pair] : {std::pair{&shadow, &kShadowShader},
+    for (auto [program, pair] : {std::pair{&lit, &kLitShader}, std::pair{&shadow, &kShadowShader},
                                  std::pair{&sky, &kSkyShader}, std::pair{&sprite, &kSpriteShader},
                                  std::pair{&ui, &kUiShader}})
         if (!Build(*program, *pair, es, error)) return false;
@@ -546,6 +526,7 @@ GpuMesh* Renderer::Impl::MeshFor(const Mesh& mesh) {
 GLuint Renderer::Impl::TextureFor(const Texture& texture) {
     GpuTexture& t = textures[texture.Id()];
     t.lastFrame = frame;
+    t.keep = texture.keepOnGpu;
     if (t.version == texture.Version() && t.id) return t.id;
     if (texture.icon) {
         t.id = RenderIcon(texture, t.id);
@@ -578,7 +559,7 @@ void Renderer::Impl::CollectGarbage() {
     }
     std::erase_if(tracks, [&](const auto& entry) { return stale(entry.second.seenFrame); });
     for (auto it = textures.begin(); it != textures.end();) {
-        if (!stale(it->second.lastFrame)) {
+        if (!stale(it->second.lastFrame) || it->second.keep) {
             ++it;
             continue;
         }
@@ -603,72 +584,37 @@ void Renderer::Impl::DrawMesh(const GpuMesh& m, const glm::mat4& model, Program&
 
 void Renderer::Impl::SetLitFrame(const glm::mat4& viewProj, const glm::vec3& cameraPos, const RenderSettings& settings,
                                  Light* sun, const ShadowView& sv) {
-    LitFrame& f = litFrame;
-    f.viewProj = viewProj;
+    glUseProgram(lit.id);
+    glUniformMatrix4fv(lit["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
     const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    f.shadowMatrix = bias * sv.lightViewProj;
-    f.shadowTexel = glm::vec2(1.0f / static_cast<float>(shadowSize));
-    f.lightDir = sun ? glm::normalize(sun->transform().Forward()) : glm::normalize(glm::vec3(0.3f, -1.0f, 0.4f));
-    f.lightColor = sun ? Rgb(sun->color) * sun->intensity : glm::vec3(0.0f);
-    f.ambient = Rgb(settings.ambient);
-    f.cameraPos = cameraPos;
-    f.fog = glm::vec4(settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0.0f);
-    f.fogColor = Rgb(settings.fogColor);
-    f.shadowMap = sv.on && sv.map ? sv.map : dummyShadow;
-    ++litStamp;
+    const glm::mat4 shadowMatrix = bias * sv.lightViewProj;
+    glUniformMatrix4fv(lit["uShadowMatrix"], 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform2f(lit["uShadowTexel"], 1.0f / static_cast<float>(shadowSize), 1.0f / static_cast<float>(shadowSize));
+    const glm::vec3 dir = sun ? glm::normalize(sun->transform().Forward()) : glm::normalize(glm::vec3(0.3f, -1.0f, 0.4f));
+    glUniform3f(lit["uLightDir"], dir.x, dir.y, dir.z);
+    const glm::vec3 lightColor = sun ? Rgb(sun->color) * sun->intensity : glm::vec3(0.0f);
+    glUniform3f(lit["uLightColor"], lightColor.x, lightColor.y, lightColor.z);
+    glUniform3f(lit["uAmbient"], settings.ambient.r, settings.ambient.g, settings.ambient.b);
+    glUniform3f(lit["uCameraPos"], cameraPos.x, cameraPos.y, cameraPos.z);
+    glUniform4f(lit["uFog"], settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0.0f);
+    glUniform3f(lit["uFogColor"], settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    glUniform1i(lit["uTexture"], 0);
+    glUniform1i(lit["uShadowMap"], 1);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, f.shadowMap);
+    glBindTexture(GL_TEXTURE_2D, sv.on && sv.map ? sv.map : dummyShadow);
     glActiveTexture(GL_TEXTURE0);
 }
 
-Program& Renderer::Impl::UseLit(unsigned parts) {
-    Program* p = &lit[parts];
-    if (!p->id && !p->failed) {
-        std::string error;
-        if (!Build(*p, kLitShader, es, &error, LitDefines(parts))) {
-            LogLine("render", "a lit program does not build, the full one draws instead: " + error);
-            if (p->id) glDeleteProgram(p->id);
-            p->id = 0;
-            p->failed = true;
-        }
-    }
-    if (p->failed) p = &lit[kAllLitParts];  // it draws the same for any material, only slower
-    glUseProgram(p->id);
-    if (p->stamp != litStamp) {
-        const LitFrame& f = litFrame;
-        Program& q = *p;
-        glUniformMatrix4fv(q["uViewProj"], 1, GL_FALSE, glm::value_ptr(f.viewProj));
-        glUniformMatrix4fv(q["uShadowMatrix"], 1, GL_FALSE, glm::value_ptr(f.shadowMatrix));
-        glUniform2f(q["uShadowTexel"], f.shadowTexel.x, f.shadowTexel.y);
-        glUniform3f(q["uLightDir"], f.lightDir.x, f.lightDir.y, f.lightDir.z);
-        glUniform3f(q["uLightColor"], f.lightColor.x, f.lightColor.y, f.lightColor.z);
-        glUniform3f(q["uAmbient"], f.ambient.x, f.ambient.y, f.ambient.z);
-        glUniform3f(q["uCameraPos"], f.cameraPos.x, f.cameraPos.y, f.cameraPos.z);
-        glUniform4f(q["uFog"], f.fog.x, f.fog.y, f.fog.z, f.fog.w);
-        glUniform3f(q["uFogColor"], f.fogColor.x, f.fogColor.y, f.fogColor.z);
-        glUniform1i(q["uTexture"], 0);
-        glUniform1i(q["uShadowMap"], 1);
-        q.stamp = litStamp;
-    }
-    return *p;
-}
-
-Program& Renderer::Impl::SetMaterial(const Material& m, bool receiveShadows, float shadowStrength, bool mapReaches) {
-    const float strength = receiveShadows && m.lit ? shadowStrength : 0.0f;
-    unsigned parts = m.texture ? kTextured : 0;
-    if (m.lit) parts |= kLighting | (m.gloss != 0.0f ? kGloss : 0) | (strength > 0.0f && mapReaches ? kShadowMap : 0);
-    if (litFrame.fog.z != 0.0f) parts |= kFog;
-    Program& p = UseLit(parts);
-    glUniform4f(p["uColor"], m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform1f(p["uLit"], m.lit ? 1.0f : 0.0f);
-    glUniform1f(p["uGloss"], m.gloss);
-    glUniform1f(p["uShadowStrength"], strength);
+void Renderer::Impl::SetMaterial(const Material& m, bool receiveShadows, float shadowStrength) {
+    glUniform4f(lit["uColor"], m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform1f(lit["uLit"], m.lit ? 1.0f : 0.0f);
+    glUniform1f(lit["uGloss"], m.gloss);
+    glUniform1f(lit["uShadowStrength"], receiveShadows && m.lit ? shadowStrength : 0.0f);
     glBindTexture(GL_TEXTURE_2D, m.texture ? TextureFor(*m.texture) : white);
     if (m.doubleSided)
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
-    return p;
 }
 
 std::vector<Batch*> Renderer::Impl::PrepareBatches(const std::vector<MeshRenderer*>& members,
@@ -709,9 +655,28 @@ std::vector<Batch*> Renderer::Impl::PrepareBatches(const std::vector<MeshRendere
         else
             g.list.push_back(r);
     }
+    auto keyOf = [shadowPass](const Group& g) {
+        return g.key | (g.culled && !(g.key >> 60) ? (shadowPass ? 3ull : 4ull) << 60 : 0);
+    };
+    // A moving batch this pass no longer builds goes at once, before what replaces it is made (its
+    // members have just settled, and the still batch is about to copy them all again).
+    std::vector<std::uint64_t> keys;
+    for (const Group& g : groups) keys.push_back(keyOf(g));
+    for (auto it = batches.begin(); it != batches.end();) {
+        const Batch& b = it->second;
+        const std::uint64_t copy = it->first >> 60;
+        const bool ours = shadowPass ? copy == 2 || copy == 3 : copy == 0 || copy == 1 || copy == 4;
+        if (b.still || !ours || b.mesh.lastFrame == frame || std::find(keys.begin(), keys.end(), it->first) != keys.end()) {
+            ++it;
+            continue;
+        }
+        Free(it->second.mesh);
+        it = batches.erase(it);
+    }
     std::vector<Batch*> out;
-    for (auto& [groupKey, list, culled] : groups) {
-        const std::uint64_t key = groupKey | (culled && !(groupKey >> 60) ? (shadowPass ? 3ull : 4ull) << 60 : 0);
+    for (const Group& g : groups) {
+        const std::vector<MeshRenderer*>& list = g.list;
+        const std::uint64_t key = keyOf(g);
         if (list.empty()) continue;
         if (list.size() == 1) {
             alone.push_back(list.front());
@@ -771,7 +736,7 @@ std::vector<Batch*> Renderer::Impl::PrepareBatches(const std::vector<MeshRendere
                 b.triangles += mesh.TriangleCount();
             }
             if (vertexCount > 0) b.bounds = Bounds{lo, hi};
-            Upload(b.mesh, scratchVertices, scratchIndices);
+            Upload(b.mesh, scratchVertices, scratchIndices, !b.still);
             b.signature = signature;
         }
         b.members = static_cast<int>(list.size());
@@ -988,26 +953,23 @@ void Renderer::Impl::DrawCamera(Engine& engine, Camera& camera, const RenderSett
         float far;
         Batch* batch;
         MeshRenderer* renderer;
-        bool inMap;  // some of it may lie in the shadow map's box
     };
     std::vector<Draw> draws;
     draws.reserve(merged.size() + alone.size());
     auto farthest = [&eye](const Bounds& b) {
         return glm::length(b.Center() - eye) + glm::length(b.Size()) * 0.5f;
     };
-    // Wholly off the map's box, every lookup would say "in the sun": those draw without them.
-    const Frustum mapBox(sv.lightViewProj);
     for (Batch* b : merged)
-        if (frustum.Sees(b->bounds)) draws.push_back({farthest(b->bounds), b, nullptr, sv.on && mapBox.Sees(b->bounds)});
+        if (frustum.Sees(b->bounds)) draws.push_back({farthest(b->bounds), b, nullptr});
     for (MeshRenderer* r : alone) {
         const Bounds wb = r->mesh->GetBounds().Transformed(World(r->transform()));
-        if (frustum.Sees(wb)) draws.push_back({farthest(wb), nullptr, r, sv.on && mapBox.Sees(wb)});
+        if (frustum.Sees(wb)) draws.push_back({farthest(wb), nullptr, r});
     }
     std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.far < b.far; });
     for (const Draw& d : draws) {
         if (Batch* b = d.batch) {
-            Program& p = SetMaterial(*b->material, b->receiveShadows, sv.strength, d.inMap);
-            DrawMesh(b->mesh, glm::mat4(1.0f), p, true);
+            SetMaterial(*b->material, b->receiveShadows, sv.strength);
+            DrawMesh(b->mesh, glm::mat4(1.0f), lit, true);
             ++stats.drawCalls;
             ++stats.batches;
             stats.triangles += b->triangles;
@@ -1016,8 +978,8 @@ void Renderer::Impl::DrawCamera(Engine& engine, Camera& camera, const RenderSett
         MeshRenderer* r = d.renderer;
         GpuMesh* m = MeshFor(*r->mesh);
         if (!m) continue;
-        Program& p = SetMaterial(*r->material, r->receiveShadows, sv.strength, d.inMap);
-        DrawMesh(*m, World(r->transform()), p, true);
+        SetMaterial(*r->material, r->receiveShadows, sv.strength);
+        DrawMesh(*m, World(r->transform()), lit, true);
         ++stats.drawCalls;
         stats.triangles += r->mesh->TriangleCount();
     }
@@ -1089,8 +1051,8 @@ void Renderer::Impl::DrawCamera(Engine& engine, Camera& camera, const RenderSett
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
             else
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            Program& p = SetMaterial(*r->material, r->receiveShadows, sv.strength);
-            DrawMesh(*m, World(r->transform()), p, true);
+            SetMaterial(*r->material, r->receiveShadows, sv.strength);
+            DrawMesh(*m, World(r->transform()), lit, true);
             ++stats.drawCalls;
             stats.triangles += r->mesh->TriangleCount();
         }
@@ -1198,33 +1160,26 @@ GLuint Renderer::Impl::RenderIcon(const Texture& texture, GLuint into) {
     glEnable(GL_CULL_FACE);
     frontFace = GL_CCW;  // the flip above mirrors the winding
     glFrontFace(frontFace);
-    // An icon may be asked for while a camera draws: its frame comes back afterwards.
-    const LitFrame cameraFrame = litFrame;
     SetLitFrame(proj * view, eyeWorld, settings, nullptr, ShadowView{});
     // A key light from the camera's upper left.
     const glm::vec3 right = glm::normalize(glm::cross(up, dir));
     const glm::vec3 key = glm::normalize(dir + right * 0.6f - up * 0.9f);
-    litFrame.lightDir = key;
-    litFrame.lightColor = glm::vec3(0.75f, 0.72f, 0.68f);
+    glUniform3f(lit["uLightDir"], key.x, key.y, key.z);
+    glUniform3f(lit["uLightColor"], 0.75f, 0.72f, 0.68f);
     for (const ModelPart& part : model.parts) {
         if (!part.mesh) continue;
         GpuMesh* m = MeshFor(*part.mesh);
         if (!m) continue;
         static const Material plain;
-        Program& p = SetMaterial(part.material ? *part.material : plain, false, 0.0f);
+        SetMaterial(part.material ? *part.material : plain, false, 0.0f);
         if (part.material && part.material->blend != BlendMode::Opaque) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         } else {
             glDisable(GL_BLEND);
         }
-        DrawMesh(*m, model.PartMatrix(part), p, true);
+        DrawMesh(*m, model.PartMatrix(part), lit, true);
     }
-    litFrame = cameraFrame;
-    ++litStamp;
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, litFrame.shadowMap);
-    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
     frontFace = GL_CW;
     glFrontFace(frontFace);

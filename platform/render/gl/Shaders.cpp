@@ -2,23 +2,18 @@
 
 namespace purr::platform::gl {
 
-std::string StageSource(const char* body, bool fragment, bool es, const std::string& defines) {
+std::string StageSource(const char* body, bool fragment, bool es) {
     std::string s = es ? "#version 300 es\n" : "#version 330 core\n";
     if (es) {
         s += fragment ? "precision highp float;\nprecision highp sampler2D;\nprecision highp sampler2DShadow;\n"
                       : "precision highp float;\n";
     }
-    s += defines;
     s += body;
     return s;
 }
 
 // --- lit meshes ---------------------------------------------------------------------------------
 
-// Each material draws with only the parts it needs, chosen by the defines in front: TEXTURED,
-// LIGHTING, GLOSS, SHADOW_MAP, FOG. What a part left out would add is exactly nothing for that
-// material, so the picture is the same; llvmpipe shades both sides of every branch, so only a
-// part that is not there costs nothing.
 const ShaderPair kLitShader{"lit", R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -64,7 +59,6 @@ uniform vec4 uFog;         // start, end, on (0/1), unused
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 fragColor;
 
-#ifdef SHADOW_MAP
 float Sun(vec3 p, float ndl) {
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Steeper faces need more bias against acne.
@@ -76,15 +70,9 @@ float Sun(vec3 p, float ndl) {
                 texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z));
     return sum * 0.25;
 }
-#endif
 
 void main() {
-#ifdef TEXTURED
     vec4 base = uColor * vColor * texture(uTexture, vUv);
-#else
-    vec4 base = uColor * vColor;
-#endif
-#ifdef LIGHTING
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 toLight = -uLightDir;
@@ -92,33 +80,17 @@ void main() {
     // Wrapped diffuse: the shaded side stays soft, as toys in daylight do.
     float diffuse = clamp((ndl + 0.25) / 1.25, 0.0, 1.0);
     // Faces turned from the sun are in their own shade: no need to look the map up.
-#ifdef SHADOW_MAP
     float sun = ndl > 0.0 && uShadowStrength > 0.0 ? Sun(vShadow.xyz / vShadow.w, ndl) : 0.0;
-#else
-    // Out of the map's reach (or with no map) the sun shines on every face turned to it.
-    float sun = ndl > 0.0 && uShadowStrength > 0.0 ? 1.0 : 0.0;
-#endif
     float shadow = mix(1.0, sun, uShadowStrength);
-    // Light from the sky above, a little less from the ground.
-    vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
-#ifdef GLOSS
     vec3 view = normalize(uCameraPos - vWorld);
     vec3 halfway = normalize(view + toLight);
     float shine = pow(max(dot(n, halfway), 0.0), 8.0 + 72.0 * uGloss) * uGloss * step(0.0, ndl);
+    // Light from the sky above, a little less from the ground.
+    vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
     vec3 lit = base.rgb * (ambient + uLightColor * diffuse * shadow) + uLightColor * shine * shadow;
-#else
-    vec3 lit = base.rgb * (ambient + uLightColor * diffuse * shadow);
-#endif
     vec3 color = mix(base.rgb, lit, uLit);
-#else
-    vec3 color = base.rgb;
-#endif
-#ifdef FOG
     float fog = uFog.z * clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), base.a);
-#else
-    fragColor = vec4(color, base.a);
-#endif
 }
 )"};
 

@@ -12,7 +12,7 @@ struct ShaderPair {
     const char* fragment;
 };
 
-// Lit meshes: sun with shadow map, ambient, gloss, fog (each part switched on by a define).
+// Lit meshes: sun with shadow map, ambient, gloss, fog.
 extern const ShaderPair kLitShader;
 // Depth only, for the shadow map.
 extern const ShaderPair kShadowShader;
@@ -23,8 +23,7 @@ extern const ShaderPair kSpriteShader;
 // The widgets: 2D triangles in window points.
 extern const ShaderPair kUiShader;
 
-// The full source of one stage for desktop GL (3.30 core) or GLES (3.00); `defines` ("#define X\n"
-// lines) come right after the version and precision.
-std::string StageSource(const char* body, bool fragment, bool es, const std::string& defines = {});
+// The full source of one stage for desktop GL (3.30 core) or GLES (3.00).
+std::string StageSource(const char* body, bool fragment, bool es);
 
 }  // namespace purr::platform::gl

@@ -142,7 +142,8 @@ struct UiPainter::Impl {
 
     explicit Impl(Renderer& r) : renderer(r) {}
 
-    // Our texture keeps the one CPU copy of the atlas (the renderer may need to upload it again).
+    // The atlas lives on the GPU only: once uploaded its CPU copy goes (the renderer keeps it for
+    // good, and a rebuild bakes every glyph afresh).
     void UploadAtlas() {
         ImGuiIO& io = ImGui::GetIO();
         int w = 0, h = 0;
@@ -150,6 +151,7 @@ struct UiPainter::Impl {
         if (pixels.empty()) return;
         if (!atlas) {
             atlas = std::make_shared<Texture>(w, h, std::move(pixels));
+            atlas->keepOnGpu = true;
         } else if (atlas->Width() != w || atlas->Height() != h) {
             atlas->Replace(w, h, std::move(pixels));
         } else {
@@ -157,6 +159,7 @@ struct UiPainter::Impl {
             atlas->MarkChanged();
         }
         io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(renderer.UiTexture(*atlas)));
+        std::vector<std::uint8_t>().swap(atlas->Pixels());
     }
 
     // --- text -----------------------------------------------------------------------------------
@@ -256,8 +259,37 @@ struct UiPainter::Impl {
     static void Emit(ImDrawList& dl, const Cell& c, float x0, float y0, float x1, float y1) {
         const auto u = [&](float x) { return c.uvA.x + (c.uvB.x - c.uvA.x) * (x - c.a.x) / (c.b.x - c.a.x); };
         const auto v = [&](float y) { return c.uvA.y + (c.uvB.y - c.uvA.y) * (y - c.a.y) / (c.b.y - c.a.y); };
-        dl.PrimReserve(6, 4);
-        dl.PrimRectUV(ImVec2(x0, y0), ImVec2(x1, y1), ImVec2(u(x0), v(y0)), ImVec2(u(x1), v(y1)), c.col);
+        if (!c.corner) {
+            dl.PrimReserve(6, 4);
+            dl.PrimRectUV(ImVec2(x0, y0), ImVec2(x1, y1), ImVec2(u(x0), v(y0)), ImVec2(u(x1), v(y1)), c.col);
+            return;
+        }
+        // A corner piece loses its outer tip beyond the arc's 45-degree tangent (where nothing
+        // shows), a fifth of a corner's pixels for one more triangle.
+        const ImVec2 out((c.a.x + c.b.x) * 0.5f < c.centre.x ? -1.0f : 1.0f, (c.a.y + c.b.y) * 0.5f < c.centre.y ? -1.0f : 1.0f);
+        const float limit = c.clear * std::numbers::sqrt2_v<float>;  // along (out.x, out.y), unnormalised
+        const auto reach = [&](ImVec2 p) { return (p.x - c.centre.x) * out.x + (p.y - c.centre.y) * out.y; };
+        const ImVec2 box[4] = {ImVec2(x0, y0), ImVec2(x1, y0), ImVec2(x1, y1), ImVec2(x0, y1)};
+        ImVec2 poly[5];
+        int n = 0;
+        for (int i = 0; i < 4; ++i) {
+            const ImVec2 p = box[i], q = box[(i + 1) % 4];
+            const float rp = reach(p), rq = reach(q);
+            if (rp <= limit) poly[n++] = p;
+            if ((rp <= limit) != (rq <= limit) && n < 5) {
+                const float t = (limit - rp) / (rq - rp);
+                poly[n++] = ImVec2(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t);
+            }
+        }
+        if (n < 3) return;
+        dl.PrimReserve((n - 2) * 3, n);
+        const auto first = static_cast<ImDrawIdx>(dl._VtxCurrentIdx);
+        for (int i = 0; i < n; ++i) dl.PrimWriteVtx(poly[i], ImVec2(u(poly[i].x), v(poly[i].y)), c.col);
+        for (int i = 1; i + 1 < n; ++i) {
+            dl.PrimWriteIdx(first);
+            dl.PrimWriteIdx(static_cast<ImDrawIdx>(first + i));
+            dl.PrimWriteIdx(static_cast<ImDrawIdx>(first + i + 1));
+        }
     }
 
     // Draws a cell's piece unless it lies wholly outside a corner's arc or wholly under a cover.

@@ -17,6 +17,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Texture.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/GameView.h"
@@ -197,6 +199,73 @@ TEST_P(GlRenderTest, AThingMovedAfterStandingStillIsDrawnAndShadowedWhereItNowSt
     EXPECT_GT(top.r, top.g + 80) << "the box is not drawn where it stands";
 }
 
+// Moving batches hold only what their pass sees: a box out of the camera's sight is not drawn, yet
+// its shadow still falls where the camera looks, and its batch mate in sight is drawn.
+TEST_P(GlRenderTest, AMovingBoxOutOfSightStillCastsItsShadowIntoView) {
+    Camera& cam = MakeCamera({0, 3, -4}, {0, 0, 0});
+    MakeSun({90, 0, 0});  // straight down
+    MakeBox({0, -0.5f, 0}, 1.0f, MakeMaterial(Color{0.9f, 0.9f, 0.9f, 1})).transform().SetLocalScale({12, 1, 12});
+    auto red = MakeMaterial(Color{0.9f, 0.1f, 0.1f, 1});
+    Transform& above = MakeBox({0, 6.0f, 0}, 0.8f, red).transform();  // over the camera's top edge
+    Transform& inSight = MakeBox({1.6f, 0.4f, -0.5f}, 0.6f, red).transform();
+    auto floorAt = [&](const std::vector<std::uint8_t>& px, glm::vec3 world) {
+        return PixelAt(px, kSize, glm::vec2(cam.WorldToScreenPoint(world, glm::vec2(kSize)))).Sum();
+    };
+    ASSERT_LT(cam.WorldToScreenPoint(above.Position() - glm::vec3(0, 0.4f, 0), glm::vec2(kSize)).y, 0.0f)
+        << "the box above must be out of sight for this test";
+    for (int frame = 0; frame < 3; ++frame) {  // both keep moving, so they stay in a moving batch
+        above.SetPosition({0.01f * frame, 6.0f, 0});
+        inSight.SetPosition({1.6f, 0.4f, -0.5f + 0.01f * frame});
+        FrameStats stats;
+        const auto px = Draw(&stats);
+        EXPECT_LT(floorAt(px, {0, 0, 0}), floorAt(px, {-1.5f, 0, 1.0f}) * 0.75) << "frame " << frame << ": the shadow of the box above is lost";
+        const Rgb box = PixelAt(px, kSize, glm::vec2(cam.WorldToScreenPoint(inSight.Position() + glm::vec3(0, 0.3f, 0), glm::vec2(kSize))));
+        EXPECT_GT(box.r, box.g + 80) << "frame " << frame << ": the box in sight is not drawn";
+        EXPECT_EQ(stats.triangles, 24) << "frame " << frame << ": the floor and the box in sight, not the one above";
+    }
+}
+
+// Each material draws with the parts of the lit shader it needs: its texture, its own colour when
+// unlit, the fog over it when the scene has fog.
+TEST_P(GlRenderTest, EachMaterialShowsItsTextureColourAndFog) {
+    Camera& cam = MakeCamera({0, 0.5f, -3}, {0, 0.5f, 0});
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = Color{0, 0, 0, 1};
+    MakeSun({50, 20, 0});
+    auto unlit = MakeMaterial(Color{0.2f, 0.4f, 0.6f, 1});
+    unlit->lit = false;
+    auto textured = MakeMaterial(Color{1, 1, 1, 1});
+    textured->lit = false;
+    std::vector<std::uint8_t> texels;
+    for (int k = 0; k < 4; ++k) texels.insert(texels.end(), {200, 30, 40, 255});
+    textured->texture = std::make_shared<Texture>(2, 2, texels);
+    auto lit = MakeMaterial(Color{0.2f, 0.8f, 0.3f, 1});
+    struct Case {
+        const char* what;
+        MaterialRef material;
+        bool fog;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"unlit", unlit, false, {51, 102, 153}},
+        {"textured", textured, false, {200, 30, 40}},
+        {"in fog", lit, true, {232, 246, 255}},  // wholly in the fog past its end
+    };
+    MeshRenderer& box = MakeBox({0, 0.5f, 0}, 1.0f, unlit);
+    for (const Case& c : cases) {
+        box.material = c.material;
+        RenderSettings& look = RenderSettings::Of(engine);
+        look.fog = c.fog;
+        look.fogStart = 0.5f;
+        look.fogEnd = 1.0f;
+        const auto px = Draw();
+        const Rgb got = PixelAt(px, kSize, glm::vec2(kSize) * 0.5f);
+        EXPECT_NEAR(got.r, c.expected.r, 2) << c.what;
+        EXPECT_NEAR(got.g, c.expected.g, 2) << c.what;
+        EXPECT_NEAR(got.b, c.expected.b, 2) << c.what;
+    }
+}
+
 TEST_P(GlRenderTest, ParticlesAndBlobShadowsShow) {
     Camera& cam = MakeCamera({0, 1.5f, -3}, {0, 0.5f, 0});
     cam.clearFlags = CameraClear::SolidColor;
@@ -334,6 +403,34 @@ TEST_P(GlRenderTest, ADeferredPictureIsShadedOnceWhenFirstDrawn) {
         EXPECT_GT(centre.g, centre.r + 150) << "frame " << frame << ": the picture is not drawn with its pixels";
     }
     EXPECT_EQ(shaded, 4) << "each pixel is shaded once, on the first draw";
+}
+
+TEST_P(GlRenderTest, APictureKeptOnTheGpuIsStillDrawnAfterLongUnusedWithoutItsPixels) {
+    std::vector<std::uint8_t> red;
+    for (int i = 0; i < 4; ++i) red.insert(red.end(), {230, 0, 0, 255});
+    auto texture = std::make_shared<Texture>(2, 2, std::move(red));
+    texture->keepOnGpu = true;
+    std::string why;
+    auto view = GameView::Create(1.0f, &why);
+    ASSERT_NE(view, nullptr) << why;
+    GameObject& o = engine.CreateGameObject("picture");
+    auto& image = o.AddComponent<Image>();
+    image.rect = RectLayout::Fill();
+    image.sprite = texture;
+    auto draw = [&] {
+        EXPECT_TRUE(view->renderer().BeginOffscreen(kSize, 0));
+        view->Draw(engine, glm::vec2(kSize), kSize);
+        auto px = view->renderer().ReadPixels(kSize);
+        view->renderer().EndOffscreen();
+        return PixelAt(px, kSize, glm::vec2(kSize) * 0.5f);
+    };
+    EXPECT_GT(draw().r, 150);
+    std::vector<std::uint8_t>().swap(texture->Pixels());  // as the font atlas does once uploaded
+    o.SetActive(false);
+    for (int frame = 0; frame < 400; ++frame) view->Draw(engine, glm::vec2(8, 8), glm::ivec2(8, 8));
+    o.SetActive(true);
+    const Rgb after = draw();
+    EXPECT_GT(after.r, after.g + 150) << "the only copy of the picture was forgotten";
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, GlRenderTest, ::testing::Values(GlApi::Desktop, GlApi::Es),

@@ -2,8 +2,11 @@
 // templates, finds, and scenes loaded at once or in the background.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene/Engine.h"
 
@@ -226,6 +229,64 @@ TEST_F(EngineTest, TransformKeepsWorldPlaceWhenReparented) {
     // +z of the parent, turned 90° about y, points along world +x.
     EXPECT_NEAR(parent.transform().Forward().x, 1, 1e-4f);
     EXPECT_NEAR(child.transform().LocalPosition().x, -1, 1e-4f);
+}
+
+// The world values are kept between reads; every change of a transform or of one above it (its
+// values, its parent, a parent's parent) must show in the next read, bit for bit as worked out
+// afresh from the local values.
+TEST_F(EngineTest, WorldValuesFollowEveryChangeAboveThem) {
+    GameObject& a = engine.CreateGameObject("a");
+    GameObject& b = engine.CreateGameObject("b", &a.transform());
+    GameObject& c = engine.CreateGameObject("c", &b.transform());
+    GameObject& d = engine.CreateGameObject("d", &c.transform());
+    GameObject& e = engine.CreateGameObject("e");
+    e.transform().SetLocalPosition({-3, 1, 0.5f});
+    e.transform().SetLocalEulerAngles({10, 20, 30});
+    const std::function<glm::mat4(const Transform&)> plainMatrix = [&](const Transform& t) {
+        const glm::mat4 m = glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                            glm::scale(glm::mat4(1.0f), t.LocalScale());
+        return t.Parent() ? plainMatrix(*t.Parent()) * m : m;
+    };
+    const std::function<glm::quat(const Transform&)> plainRotation = [&](const Transform& t) {
+        return t.Parent() ? plainRotation(*t.Parent()) * t.LocalRotation() : t.LocalRotation();
+    };
+    Transform &ta = a.transform(), &tb = b.transform(), &tc = c.transform(), &td = d.transform(), &te = e.transform();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the root's local position", [&] { ta.SetLocalPosition({1, 2, 3}); }},
+        {"the root's local rotation", [&] { ta.SetLocalRotation(EulerDegrees({0, 90, 0})); }},
+        {"a middle one's local scale", [&] { tb.SetLocalScale({2, 0.5f, 2}); }},
+        {"a middle one's local euler angles", [&] { tc.SetLocalEulerAngles({45, 0, 10}); }},
+        {"a middle one's world position", [&] { tb.SetPosition({4, 0, -1}); }},
+        {"a middle one's world rotation", [&] { tc.SetRotation(EulerDegrees({0, -30, 5})); }},
+        {"the root turned about itself", [&] { ta.Rotate({0, 15, 0}); }},
+        {"a middle one turned in the world", [&] { tb.Rotate({5, 0, 0}, true); }},
+        {"a middle one moved along itself", [&] { tc.Translate({0, 0, 1}); }},
+        {"the leaf's own local position", [&] { td.SetLocalPosition({0.5f, 0.5f, 0}); }},
+        {"a middle one put under another root, keeping its place", [&] { tb.SetParent(&te); }},
+        {"that root moved", [&] { te.SetLocalPosition({0, 5, 0}); }},
+        {"a middle one put under its old root with its local values", [&] { tb.SetParent(&ta, false); }},
+        {"the old root under the other one", [&] { ta.SetParent(&te, false); }},
+        {"a middle one let go", [&] { tc.SetParent(nullptr); }},
+        {"the leaf under the other root's tree again", [&] { td.SetParent(&tb); }},
+        {"pointed at a spot", [&] { tb.LookAt({10, 2, 3}); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const Transform* t : {&ta, &tb, &tc, &td, &te}) (void)t->Position(), (void)t->Rotation();
+        k.change();
+        for (const Transform* t : {&ta, &tb, &tc, &td, &te}) {
+            SCOPED_TRACE(t->Owner().Name());
+            const glm::mat4 m = plainMatrix(*t);
+            EXPECT_EQ(t->LocalToWorld(), m);
+            EXPECT_EQ(t->Position(), t->Parent() ? glm::vec3(plainMatrix(*t->Parent()) * glm::vec4(t->LocalPosition(), 1.0f))
+                                                 : t->LocalPosition());
+            EXPECT_EQ(t->Rotation(), plainRotation(*t));
+        }
+    }
 }
 
 // --- scenes ---
