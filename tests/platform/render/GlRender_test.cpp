@@ -90,6 +90,22 @@ protected:
         o.transform().SetPosition(at);
         return o.AddComponent<MeshRenderer>(Cube(size), std::move(material));
     }
+    // A picture over the whole screen, for the texture tests.
+    GameObject& MakePicture(std::shared_ptr<Texture> texture) {
+        GameObject& o = engine.CreateGameObject("picture");
+        auto& image = o.AddComponent<Image>();
+        image.rect = RectLayout::Fill();
+        image.sprite = std::move(texture);
+        return o;
+    }
+    // The screen's centre as the widgets draw it.
+    Rgb DrawnCentre(GameView& view) {
+        EXPECT_TRUE(view.renderer().BeginOffscreen(kSize, 0));
+        view.Draw(engine, glm::vec2(kSize), kSize);
+        auto px = view.renderer().ReadPixels(kSize);
+        view.renderer().EndOffscreen();
+        return PixelAt(px, kSize, glm::vec2(kSize) * 0.5f);
+    }
     std::vector<std::uint8_t> Draw(FrameStats* stats = nullptr) {
         EXPECT_TRUE(renderer->BeginOffscreen(kSize, 0));
         const FrameStats s = renderer->DrawScene(engine, kSize);
@@ -359,17 +375,8 @@ TEST_P(GlRenderTest, ATextureReplacedAtANewSizeShowsItsNewPixels) {
     std::string why;
     auto view = GameView::Create(1.0f, &why);
     ASSERT_NE(view, nullptr) << why;
-    GameObject& o = engine.CreateGameObject("picture");
-    auto& image = o.AddComponent<Image>();
-    image.rect = RectLayout::Fill();
-    image.sprite = texture;
-    auto draw = [&] {
-        EXPECT_TRUE(view->renderer().BeginOffscreen(kSize, 0));
-        view->Draw(engine, glm::vec2(kSize), kSize);
-        auto px = view->renderer().ReadPixels(kSize);
-        view->renderer().EndOffscreen();
-        return PixelAt(px, kSize, glm::vec2(kSize) * 0.5f);
-    };
+    MakePicture(texture);
+    auto draw = [&] { return DrawnCentre(*view); };
     const Rgb before = draw();
     EXPECT_GT(before.r, before.g + 150);
     const std::uint64_t id = texture->Id();
@@ -390,16 +397,9 @@ TEST_P(GlRenderTest, ADeferredPictureIsShadedOnceWhenFirstDrawn) {
     std::string why;
     auto view = GameView::Create(1.0f, &why);
     ASSERT_NE(view, nullptr) << why;
-    GameObject& o = engine.CreateGameObject("picture");
-    auto& image = o.AddComponent<Image>();
-    image.rect = RectLayout::Fill();
-    image.sprite = texture;
+    MakePicture(texture);
     for (int frame = 0; frame < 2; ++frame) {
-        EXPECT_TRUE(view->renderer().BeginOffscreen(kSize, 0));
-        view->Draw(engine, glm::vec2(kSize), kSize);
-        auto px = view->renderer().ReadPixels(kSize);
-        view->renderer().EndOffscreen();
-        const Rgb centre = PixelAt(px, kSize, glm::vec2(kSize) * 0.5f);
+        const Rgb centre = DrawnCentre(*view);
         EXPECT_GT(centre.g, centre.r + 150) << "frame " << frame << ": the picture is not drawn with its pixels";
     }
     EXPECT_EQ(shaded, 4) << "each pixel is shaded once, on the first draw";
@@ -413,17 +413,8 @@ TEST_P(GlRenderTest, APictureKeptOnTheGpuIsStillDrawnAfterLongUnusedWithoutItsPi
     std::string why;
     auto view = GameView::Create(1.0f, &why);
     ASSERT_NE(view, nullptr) << why;
-    GameObject& o = engine.CreateGameObject("picture");
-    auto& image = o.AddComponent<Image>();
-    image.rect = RectLayout::Fill();
-    image.sprite = texture;
-    auto draw = [&] {
-        EXPECT_TRUE(view->renderer().BeginOffscreen(kSize, 0));
-        view->Draw(engine, glm::vec2(kSize), kSize);
-        auto px = view->renderer().ReadPixels(kSize);
-        view->renderer().EndOffscreen();
-        return PixelAt(px, kSize, glm::vec2(kSize) * 0.5f);
-    };
+    GameObject& o = MakePicture(texture);
+    auto draw = [&] { return DrawnCentre(*view); };
     EXPECT_GT(draw().r, 150);
     std::vector<std::uint8_t>().swap(texture->Pixels());  // as the font atlas does once uploaded
     o.SetActive(false);
