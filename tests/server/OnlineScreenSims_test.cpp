@@ -127,8 +127,11 @@ TEST_F(OnlineScreenSimsTest, ThreeLanguagesChatHeartAndAMuteThatOutlivesARejoin)
     const json mochi = json::array({{{"realtime", 16}},
                                     {{"dump", "joined"}},
                                     {{"click", "motionBtn"}},
+                                    {{"run", 1}},  // each list is open and still before a finger picks from it
                                     {{"click", "ItemBtn_Motion_2"}},
+                                    {{"run", 1}},
                                     {{"click", "emojiBtn"}},
+                                    {{"run", 1}},
                                     {{"click", "ItemBtn_Emoji_8"}},
                                     {{"realtime", 70}},
                                     {{"dump", "end"}}});
