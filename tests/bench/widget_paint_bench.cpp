@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "BenchView.h"
 #include "PlaySceneFixture.h"
 #include "platform/input/Input.h"
 #include "platform/render/GlContext.h"
@@ -17,27 +18,17 @@
 namespace {
 
 using namespace purr::platform;
+using purr::bench::BenchView;
+using purr::bench::CpuSeconds;
 using purr::bench::PlayScene;
 using purr::bench::PlaySceneSetup;
 
 constexpr glm::ivec2 kPixels{1280, 720};
 
-GameView* PaintView(std::string* why) {
-    static GameView* view = nullptr;  // never freed: no GL call at teardown
-    if (!view && GlContext::Shared(GlApi::Desktop, why)) view = GameView::Create(1.0f, why).release();
-    return view;
-}
-
-double CpuSeconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Arg 0: paint only (what the painter costs on this thread, no GL wait); arg 1: paint and finish.
 void BM_PaintWidgets(benchmark::State& state) {
     std::string why;
-    GameView* view = PaintView(&why);
+    GameView* view = BenchView(&why);
     if (!view) {
         state.SkipWithError(why.c_str());
         return;

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "BenchView.h"
 #include "PlaySceneFixture.h"
 #include "platform/input/Input.h"
 #include "platform/render/GlContext.h"
@@ -16,23 +17,12 @@
 namespace {
 
 using namespace purr::platform;
+using purr::bench::BenchView;
+using purr::bench::CpuSeconds;
 using purr::bench::PlayScene;
 using purr::bench::PlaySceneSetup;
 
 constexpr glm::ivec2 kPixels{1280, 720};
-
-// Made once and never freed, as the sim's shots do, so no GL call runs at teardown.
-GameView* View(std::string* why) {
-    static GameView* view = nullptr;
-    if (!view && GlContext::Shared(GlApi::Desktop, why)) view = GameView::Create(1.0f, why).release();
-    return view;
-}
-
-double CpuSeconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -40,7 +30,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 void BM_RenderYard8(benchmark::State& state) {
     std::string why;
-    GameView* view = View(&why);
+    GameView* view = BenchView(&why);
     if (!view) {
         state.SkipWithError(why.c_str());
         return;
