@@ -13,6 +13,7 @@
 #include "online/UIinOnline.h"
 #include "online/VoiceManager_Online.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/diag/EventLog.h"
 #include "platform/render/Camera.h"
 
 #include <cmath>
@@ -95,7 +96,11 @@ void OnlineAvatarParts::ShowEmoji_Others(CatSetter_Online& a, int sender, int id
     const NetPlayer* p = OnlineService::Client().Player(sender);
     if (p && TransMethod::IsMuted(p->userId)) return;
     if (!a.uiInCat) return;
-    if (EmojiBG* balloon = id > 5 ? a.uiInCat->emojiIcon : a.uiInCat->emojiWord) balloon->Show(id);
+    if (EmojiBG* balloon = id > 5 ? a.uiInCat->emojiIcon : a.uiInCat->emojiWord) {
+        balloon->Show(id);
+        // The balloon is gone again after a few seconds; the log keeps that it was shown, and by whom.
+        platform::EventLog::Record("emoji", (p ? p->nickname : std::string()) + ":" + std::to_string(id));
+    }
     a.BootWorkCharaEmoji(id);
 }
 

@@ -10,7 +10,8 @@ namespace purr::platform {
 
 struct LoggedEvent {
     double t;          // game time in seconds
-    std::string kind;  // "effect", "voice", "music", "toast", "message", "analytics", "ad"
+    std::string kind;  // "effect", "voice", "music", "toast", "message", "analytics", "ad",
+                       // "emoji" (another player's balloon, "name:id")
     std::string name;
     float volume = -1.0f;  // a sound's volume as it started (source × one-shot scale); -1 for the rest
 };

@@ -8,7 +8,9 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "server/RoomServer.h"
 
@@ -188,11 +190,16 @@ TEST_F(OnlineScreenSimsTest, ThreeLanguagesChatHeartAndAMuteThatOutlivesARejoin)
     EXPECT_NE(Chat(da.at("joined")).find(">Kuro</color> in---"), std::string::npos) << Chat(da.at("joined"));
     EXPECT_NE(Chat(da.at("joined")).find(">Sora</color> in---"), std::string::npos) << Chat(da.at("joined"));
 
-    // Mochi's sitting and its heart emoji reach the others' screens.
+    // Mochi's sitting and its heart emoji reach the others' screens. The balloon shows for a few
+    // seconds only, so it is read from what Kuro's screen logged rather than from one moment's picture.
     const json* mochiOnKuro = PetOf(db.at("sees"), "Mochi");
     ASSERT_NE(mochiOnKuro, nullptr);
     EXPECT_EQ((*mochiOnKuro)["motion"], "Sit");
-    EXPECT_EQ((*mochiOnKuro)["emoji"]["icon"], 8);
+    std::vector<std::string> emojisOnKuro;
+    for (const auto& [label, d] : db)
+        for (const json& e : d["log"])
+            if (e["kind"] == "emoji") emojisOnKuro.push_back(e["name"].get<std::string>());
+    EXPECT_EQ(emojisOnKuro, std::vector<std::string>{"Mochi:8"});
 
     // Everyone but the one who muted reads all three lines.
     const std::string mochiChat = Chat(da.at("end")), kuroChat = Chat(db.at("end"));
