@@ -42,6 +42,10 @@ public:
     // Counted on demand from the last frame's lists (not during Paint).
     UiDrawCost LastCost() const;
 
+    // Soft shadows come from the atlas once baked (the default), or always as their three layers:
+    // what the baked ones are held to.
+    void SetBakedShadows(bool on);
+
     bool HasLatinFont() const;
     bool HasJapaneseFont() const;
 

@@ -39,6 +39,8 @@ void BM_PaintWidgets(benchmark::State& state) {
     Input::Of(engine).SetScreenSize(glm::vec2(kPixels));
     Renderer& r = view->renderer();
     r.BeginOffscreen(kPixels, 0);
+    // A still widget's shadow is baked into the atlas on its third frame, as in the game: measure after.
+    for (int i = 0; i < 3; ++i) view->painter().Paint(engine, glm::vec2(kPixels), kPixels);
     double mainCpu = 0, allCpu = 0, wall = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/diag/Log.h"
+#include "platform/ui/imgui/SoftShadow.h"
 
 namespace purr::platform::ui_impl {
 
@@ -265,6 +266,51 @@ std::vector<std::uint8_t> UiFonts::TakeAtlasPixels(int* width, int* height) {
     return std::move(atlasPixels_);
 }
 
+const UiFonts::BakedShadow* UiFonts::FindShadow(const ShadowKey& key, std::uint64_t frame) {
+    for (BakedShadow& s : shadows_)
+        if (s.key == key) {
+            s.lastUsed = frame;
+            return s.baked ? &s : nullptr;
+        }
+    return nullptr;
+}
+
+void UiFonts::SeenShadow(const ShadowKey& key, std::uint64_t frame) {
+    for (auto& [k, last] : seenShadows_) {
+        if (!(k == key)) continue;
+        if (last + 1 == frame) WantShadow(key, frame);
+        last = frame;
+        return;
+    }
+    if (seenShadows_.size() >= 64)
+        std::erase_if(seenShadows_, [frame](const auto& s) { return s.second + 1 < frame; });
+    if (seenShadows_.size() < 64) seenShadows_.emplace_back(key, frame);
+}
+
+void UiFonts::WantShadow(const ShadowKey& key, std::uint64_t frame) {
+    for (const BakedShadow& s : shadows_)
+        if (s.key == key) return;
+    BakedShadow add;
+    add.key = key;
+    add.tile = TileOf(key);
+    if (!add.tile.ok) return;
+    const auto size = [](const BakedShadow& s) { return s.tile.cols * s.tile.rows; };
+    int used = size(add);
+    for (const BakedShadow& s : shadows_) used += size(s);
+    // Over budget, the ones longest unseen go (never one drawn this frame); else it stays in layers.
+    while (used > kShadowBudget) {
+        auto oldest = shadows_.end();
+        for (auto it = shadows_.begin(); it != shadows_.end(); ++it)
+            if (it->lastUsed < frame && (oldest == shadows_.end() || it->lastUsed < oldest->lastUsed)) oldest = it;
+        if (oldest == shadows_.end()) return;
+        used -= size(*oldest);
+        shadows_.erase(oldest);
+    }
+    add.lastUsed = frame;
+    shadows_.push_back(add);
+    dirty_ = true;
+}
+
 bool UiFonts::Refresh() {
     if (!dirty_) return false;
     if (latin_.Empty()) {
@@ -343,9 +389,14 @@ void UiFonts::Build() {
                 pictureRects_.push_back({rect, font, slot, pictured_[i], side});
             }
         }
-    static constexpr int kDiscRadii[] = {8, 16, 32, 64};
     discRects_.clear();
-    for (int r : kDiscRadii) discRects_.push_back(io.Fonts->AddCustomRectRegular(r + 1, r + 1));
+    // One empty row and column after each disc: the toolkit packs custom rectangles edge to edge,
+    // and a shape's outer edge filters in the texel past the disc.
+    for (int r : kDiscRadii) discRects_.push_back(io.Fonts->AddCustomRectRegular(r + 2, r + 2));
+    for (BakedShadow& s : shadows_) {
+        s.baked = false;
+        s.rect = io.Fonts->AddCustomRectRegular(s.tile.cols, s.tile.rows);
+    }
     io.Fonts->Build();
     // Our own RGBA copy straight from the toolkit's alpha picture (white letters, as its RGBA one
     // would be), which then goes: the build never holds more than the two.
@@ -381,25 +432,24 @@ void UiFonts::Build() {
         const ImFontAtlasCustomRect* r = io.Fonts->GetCustomRectByIndex(discRects_[k]);
         if (!r || !r->IsPacked() || atlasPixels_.empty()) continue;
         const int radius = kDiscRadii[k];
-        // Covered share of each texel from 8 x 8 samples: the box filter of the toolkit's one-pixel fringe.
-        const auto covered = [radius](int i, int j) {
-            int in = 0;
-            for (int sy = 0; sy < 8; ++sy)
-                for (int sx = 0; sx < 8; ++sx) {
-                    const float x = static_cast<float>(i) + (static_cast<float>(sx) + 0.5f) / 8.0f;
-                    const float y = static_cast<float>(j) + (static_cast<float>(sy) + 0.5f) / 8.0f;
-                    in += x * x + y * y <= static_cast<float>(radius * radius) ? 1 : 0;
-                }
-            return static_cast<std::uint8_t>((in * 255 + 32) / 64);
-        };
-        for (int ty = 0; ty <= radius; ++ty)
-            for (int tx = 0; tx <= radius; ++tx) {
-                const int i = std::max(tx - 1, 0), j = std::max(ty - 1, 0);
-                atlasPixels_[(static_cast<std::size_t>(r->Y + ty) * atlasWidth_ + r->X + tx) * 4 + 3] = covered(i, j);
-            }
+        for (int ty = 0; ty <= radius + 1; ++ty)
+            for (int tx = 0; tx <= radius + 1; ++tx)
+                atlasPixels_[(static_cast<std::size_t>(r->Y + ty) * atlasWidth_ + r->X + tx) * 4 + 3] = DiscTexel(radius, tx, ty);
         const ImVec2 texel = io.Fonts->TexUvScale;
         discs_.push_back({radius, ImVec2((static_cast<float>(r->X) + 1.0f) * texel.x, (static_cast<float>(r->Y) + 1.0f) * texel.y),
                           texel});
+    }
+    for (BakedShadow& s : shadows_) {
+        const ImFontAtlasCustomRect* r = io.Fonts->GetCustomRectByIndex(s.rect);
+        if (!r || !r->IsPacked() || atlasPixels_.empty()) continue;
+        const std::vector<std::uint8_t> alpha = BakeShadow(s.key, s.tile);
+        for (int ty = 0; ty < s.tile.rows; ++ty)
+            for (int tx = 0; tx < s.tile.cols; ++tx)
+                atlasPixels_[(static_cast<std::size_t>(r->Y + ty) * atlasWidth_ + r->X + tx) * 4 + 3] =
+                    alpha[static_cast<std::size_t>(ty) * s.tile.cols + tx];
+        s.texel = io.Fonts->TexUvScale;
+        s.uv = ImVec2(static_cast<float>(r->X) * s.texel.x, static_cast<float>(r->Y) * s.texel.y);
+        s.baked = true;
     }
     // The baked glyphs are all drawing needs; a rebuild adds the files again from our own mapping,
     // which stays ours: the toolkit must not free it.

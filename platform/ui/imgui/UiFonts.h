@@ -20,6 +20,7 @@
 
 #include "platform/ui/imgui/EmojiFont.h"
 #include "platform/ui/imgui/FontFile.h"
+#include "platform/ui/imgui/SoftShadow.h"
 
 namespace purr::platform::ui_impl {
 
@@ -69,6 +70,24 @@ public:
     };
     const std::vector<Disc>& Discs() const { return discs_; }
 
+    // Widgets' soft shadows baked into the atlas, each its three layers summed (SoftShadow.h).
+    struct BakedShadow {
+        ShadowKey key;
+        ShadowTile tile;
+        ImVec2 uv;     // of the picture's top-left corner
+        ImVec2 texel;  // uv of one texel
+        int rect = -1;
+        bool baked = false;
+        std::uint64_t lastUsed = 0;  // painted frame
+    };
+    // The baked shadow for `key`, if the atlas holds it (noted as used in `frame`).
+    const BakedShadow* FindShadow(const ShadowKey& key, std::uint64_t frame);
+    // A shadow drawn in layers this frame: one that stands still for two frames running is baked
+    // at the next Refresh (one that keeps changing, as in a pop-in, never costs a rebuild).
+    void SeenShadow(const ShadowKey& key, std::uint64_t frame);
+    // Texels the baked shadows may take in all (4 bytes each on the GPU).
+    static constexpr int kShadowBudget = 96 * 1024;
+
     // Where the fonts are looked for, first found wins (tests and the log name them).
     static const std::vector<std::string>& LatinPaths();
     static const std::vector<std::string>& BoldPaths();
@@ -96,7 +115,11 @@ private:
         int x = 0, y = 0;  // where the atlas packed it
     };
     std::vector<PictureRect> pictureRects_;
+    void WantShadow(const ShadowKey& key, std::uint64_t frame);
+
     std::vector<Disc> discs_;
+    std::vector<BakedShadow> shadows_;
+    std::vector<std::pair<ShadowKey, std::uint64_t>> seenShadows_;  // drawn in layers, last frame
     std::vector<int> discRects_;
     // The atlas as RGBA; the toolkit's own alpha and RGBA copies are freed as soon as it is baked.
     std::vector<std::uint8_t> atlasPixels_;

@@ -27,6 +27,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 #include "platform/ui/imgui/TextSetter.h"
+#include "platform/ui/imgui/SoftShadow.h"
 #include "platform/ui/imgui/UiFonts.h"
 
 namespace purr::platform {
@@ -245,15 +246,19 @@ struct UiPainter::Impl {
     }
 
     int LargestDisc() const { return fonts.Discs().empty() ? 1 : fonts.Discs().back().radius; }
+    std::uint64_t frame = 0;  // paints so far
+    bool bakedShadows = true;
 
     // How one cell of a baked shape is drawn.
     struct Cell {
         ImVec2 a, b, uvA, uvB;  // the cell and the uv at its corners, spread linearly
         ImU32 col;
         const Hole* hole;
-        bool corner;    // a corner cell: beyond `clear` from `centre` nothing shows
-        ImVec2 centre;
-        float clear;
+        bool corner;     // a corner cell: past the line out . p = `limit` nothing shows
+        ImVec2 out;      // towards the corner, (+-1, +-1)
+        float limit;
+        float drop = 0;  // > 0: nothing shows beyond this far from `centre` either
+        ImVec2 centre{0, 0};
     };
 
     static void Emit(ImDrawList& dl, const Cell& c, float x0, float y0, float x1, float y1) {
@@ -264,20 +269,18 @@ struct UiPainter::Impl {
             dl.PrimRectUV(ImVec2(x0, y0), ImVec2(x1, y1), ImVec2(u(x0), v(y0)), ImVec2(u(x1), v(y1)), c.col);
             return;
         }
-        // A corner piece loses its outer tip beyond the arc's 45-degree tangent (where nothing
-        // shows), a fifth of a corner's pixels for one more triangle.
-        const ImVec2 out((c.a.x + c.b.x) * 0.5f < c.centre.x ? -1.0f : 1.0f, (c.a.y + c.b.y) * 0.5f < c.centre.y ? -1.0f : 1.0f);
-        const float limit = c.clear * std::numbers::sqrt2_v<float>;  // along (out.x, out.y), unnormalised
-        const auto reach = [&](ImVec2 p) { return (p.x - c.centre.x) * out.x + (p.y - c.centre.y) * out.y; };
+        // A corner piece loses its outer tip beyond the 45-degree tangent of what it shows, a
+        // fifth of a corner's pixels for one more triangle.
+        const auto reach = [&](ImVec2 p) { return p.x * c.out.x + p.y * c.out.y; };
         const ImVec2 box[4] = {ImVec2(x0, y0), ImVec2(x1, y0), ImVec2(x1, y1), ImVec2(x0, y1)};
         ImVec2 poly[5];
         int n = 0;
         for (int i = 0; i < 4; ++i) {
             const ImVec2 p = box[i], q = box[(i + 1) % 4];
             const float rp = reach(p), rq = reach(q);
-            if (rp <= limit) poly[n++] = p;
-            if ((rp <= limit) != (rq <= limit) && n < 5) {
-                const float t = (limit - rp) / (rq - rp);
+            if (rp <= c.limit) poly[n++] = p;
+            if ((rp <= c.limit) != (rq <= c.limit) && n < 5) {
+                const float t = (c.limit - rp) / (rq - rp);
                 poly[n++] = ImVec2(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t);
             }
         }
@@ -296,9 +299,9 @@ struct UiPainter::Impl {
     // (Splitting pieces finer along those edges saves fill but costs the driver more in triangles.)
     static void Refine(ImDrawList& dl, const Cell& c, float x0, float y0, float x1, float y1) {
         if (x1 <= x0 || y1 <= y0) return;
-        if (c.corner) {
+        if (c.drop > 0) {
             const float nx = std::clamp(c.centre.x, x0, x1) - c.centre.x, ny = std::clamp(c.centre.y, y0, y1) - c.centre.y;
-            if (nx * nx + ny * ny >= c.clear * c.clear) return;
+            if (nx * nx + ny * ny >= c.drop * c.drop) return;
         }
         if (c.hole && c.hole->Hides(ImVec2(x0, y0), ImVec2(x1, y1))) return;
         Emit(dl, c, x0, y0, x1, y1);
@@ -355,9 +358,13 @@ struct UiPainter::Impl {
                 c.col = col;
                 c.hole = hole;
                 c.corner = i != 1 && j != 1;
-                c.centre = ImVec2(xs[i == 0 ? 1 : 2], ys[j == 0 ? 1 : 2]);
-                // Texels past the disc's edge are empty; filtering reaches one more.
-                c.clear = radius * (r + 1.5f) / r;
+                if (c.corner) {
+                    c.centre = ImVec2(xs[i == 0 ? 1 : 2], ys[j == 0 ? 1 : 2]);
+                    c.out = ImVec2(i == 0 ? -1.0f : 1.0f, j == 0 ? -1.0f : 1.0f);
+                    // Texels past the disc's edge are empty; filtering reaches one more.
+                    c.drop = radius * (r + 1.5f) / r;
+                    c.limit = c.centre.x * c.out.x + c.centre.y * c.out.y + c.drop * std::numbers::sqrt2_v<float>;
+                }
                 Piece(dl, c);
             }
     }
@@ -367,12 +374,87 @@ struct UiPainter::Impl {
     }
 
     // Three ever wider, fainter layers under a card; where the card hides them they are not drawn.
+    // Baked as their sum once they stand still, they are one set of pieces of the atlas.
     void SoftShadow(ImDrawList& dl, const UiRect& r, float rounding, float scale, float alpha, const Hole& hole = {}) {
+        const glm::vec2 size = r.Size();
+        ui_impl::ShadowKey key;
+        if (bakedShadows && !fonts.Discs().empty() && dl._CmdHeader.TextureId == ImGui::GetIO().Fonts->TexID &&
+            ui_impl::ShadowKeyOf(scale, rounding, size.x, size.y, &key)) {
+            if (const auto* baked = fonts.FindShadow(key, frame)) {
+                BakedShadow(dl, *baked, r, scale, U32(Color{0.2f, 0.12f, 0.08f, 1.0f}, alpha), hole);
+                return;
+            }
+            fonts.SeenShadow(key, frame);
+        }
         for (int i = 3; i >= 1; --i) {
-            const float grow = static_cast<float>(i) * 3.0f * scale;
+            const float grow = static_cast<float>(i) * 3.0f * scale;  // as ui_impl::ShadowLayerOf
             FillRounded(dl, ImVec2(r.min.x - grow * 0.5f, r.min.y + grow), ImVec2(r.max.x + grow * 0.5f, r.max.y + grow * 1.6f),
                         U32(Color{0.2f, 0.12f, 0.08f, 0.06f}, alpha), rounding + grow, &hole);
         }
+    }
+
+    // The baked sum of the layers: its ends from the picture, the middle stretched from its middle
+    // row and column (the right end mirrors the left).
+    void BakedShadow(ImDrawList& dl, const ui_impl::UiFonts::BakedShadow& s, const UiRect& r, float scale, ImU32 col,
+                     const Hole& hole) {
+        const ui_impl::ShadowTile& t = s.tile;
+        const float left = static_cast<float>(t.left);
+        // The picture's outer texels are empty: drawn from their centres in, nothing packed next
+        // to it in the atlas filters in.
+        const float xs[4] = {r.min.x + t.x0 + 0.5f, r.min.x + t.x0 + left, r.max.x - t.x0 - left, r.max.x - t.x0 - 0.5f};
+        const float us[4] = {0.5f, left, left, 0.5f};
+        const float mid = left + 0.5f;  // texels of the middle column's centre
+        float ys[4], vs[4];
+        int rows = 0;
+        if (t.band) {
+            const float top = static_cast<float>(t.top), bottom = static_cast<float>(t.bottom);
+            ys[0] = r.min.y + t.y0, ys[1] = ys[0] + top, ys[3] = r.max.y + t.y3, ys[2] = ys[3] - bottom;
+            vs[0] = 0.5f, vs[1] = top, vs[2] = top + 1.0f, vs[3] = static_cast<float>(t.rows) - 0.5f;
+            ys[0] += 0.5f, ys[3] -= 0.5f;
+            rows = 3;
+        } else {
+            // A pill's ends: split across the middle, so that each half loses its outer tip.
+            ys[0] = r.min.y + t.y0, ys[2] = ys[0] + static_cast<float>(t.rows), ys[1] = (ys[0] + ys[2]) * 0.5f;
+            vs[0] = 0.5f, vs[1] = static_cast<float>(t.rows) * 0.5f, vs[2] = static_cast<float>(t.rows) - 0.5f;
+            ys[0] += 0.5f, ys[2] -= 0.5f;
+            rows = 2;
+        }
+        // How far the layers reach round each corner, from their corners' centres.
+        const float w = r.Size().x, h = r.Size().y;
+        const int radii[3] = {s.key.r1, s.key.r2, s.key.r3};
+        ui_impl::ShadowLayer layers[3];
+        for (int i = 0; i < 3; ++i) {
+            layers[i] = ui_impl::ShadowLayerOf(i + 1, scale, 0.0f, w, h);
+            layers[i].radius = static_cast<float>(radii[i]) / 32.0f;
+        }
+        const Hole* cover = hole.any ? &hole : nullptr;
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < 3; ++i) {
+                Cell c;
+                c.a = ImVec2(xs[i], ys[j]), c.b = ImVec2(xs[i + 1], ys[j + 1]);
+                const float u0 = i == 1 ? mid : us[i], u1 = i == 1 ? mid : us[i + 1];
+                const float v0 = t.band && j == 1 ? vs[1] + 0.5f : vs[j], v1 = t.band && j == 1 ? vs[1] + 0.5f : vs[j + 1];
+                c.uvA = ImVec2(s.uv.x + u0 * s.texel.x, s.uv.y + v0 * s.texel.y);
+                c.uvB = ImVec2(s.uv.x + u1 * s.texel.x, s.uv.y + v1 * s.texel.y);
+                c.col = col;
+                c.hole = cover;
+                const bool upper = j == 0;
+                c.corner = i != 1 && (j == 0 || j == rows - 1);
+                if (c.corner) {
+                    c.out = ImVec2(i == 0 ? -1.0f : 1.0f, upper ? -1.0f : 1.0f);
+                    // The farthest any layer's corner (as its disc draws it) reaches towards the
+                    // corner, and one texel of the picture's filtering.
+                    c.limit = -1e30f;
+                    for (const ui_impl::ShadowLayer& l : layers) {
+                        const float cx = r.min.x + (i == 0 ? l.left + l.radius : l.right - l.radius);
+                        const float cy = r.min.y + (upper ? l.top + l.radius : l.bottom - l.radius);
+                        const float disc = static_cast<float>(ui_impl::DiscFor(l.radius));
+                        const float reach = l.radius * (disc + 1.5f) / disc + 1.0f;
+                        c.limit = std::max(c.limit, cx * c.out.x + cy * c.out.y + reach * std::numbers::sqrt2_v<float>);
+                    }
+                }
+                Piece(dl, c);
+            }
     }
 
     void DrawImage(ImDrawList& dl, const Image& image, const UiRect& r, float scale) {
@@ -729,6 +811,8 @@ UiDrawCost UiPainter::LastCost() const {
     return cost;
 }
 
+void UiPainter::SetBakedShadows(bool on) { impl_->bakedShadows = on; }
+
 bool UiPainter::HasLatinFont() const { return impl_->fonts.HasLatin(); }
 bool UiPainter::HasJapaneseFont() const { return impl_->fonts.HasJapanese(); }
 
@@ -741,6 +825,7 @@ UiPaintStats UiPainter::Paint(Engine& engine, glm::vec2 displaySize, glm::ivec2 
     d.engine = &engine;
     d.ui = engine.FindService<UiSystem>();
     d.time = engine.Time().unscaledTime;
+    ++d.frame;
 
     const SafeAreaInsets insets = d.ui ? d.ui->SafeArea() : SafeAreaInsets{};
     std::vector<WidgetPlacement> own;

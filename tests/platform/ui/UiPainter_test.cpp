@@ -13,6 +13,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/GameView.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UiPainter.h"
 #include "platform/ui/Widget.h"
 #include "platform/ui/WidgetFade.h"
@@ -126,6 +127,83 @@ TEST(UiPainterTest, AFadedCardShowsItsShadowThroughIt) {
     for (auto [x, y] : {std::pair{640, 360}, {640, 440}, {460, 400}})
         EXPECT_GT(Darkness(with.At(x, y)) - Darkness(without.At(x, y)), 3) << "at " << x << "," << y;
     EXPECT_EQ(Darkness(with.At(640, 261)), Darkness(without.At(640, 261))) << "the shadow starts below the top edge";
+}
+
+// Widgets with shadows of each kind (a card, a pill button, a square button, a toggle) painted
+// alone on a plain frame of `size`, `frames` times; the last frame's pixels and cost.
+struct ShadowShot {
+    std::vector<std::uint8_t> rgba;
+    UiDrawCost cost;
+};
+
+bool PaintShadows(glm::ivec2 size, float fade, bool baked, int frames, ShadowShot& shot, std::string* why) {
+    static GameView* view = nullptr;  // one for the whole run, never freed (no GL at teardown)
+    if (!GlContext::Shared(GlApi::Desktop, why)) return false;
+    if (!view) view = GameView::Create(1.0f, why).release();
+    if (!view) return false;
+    ManualClock clock;
+    Engine engine(clock, 1);
+    GameObject& canvas = engine.CreateGameObject("Canvas");
+    GameObject& card = engine.CreateGameObject("card", &canvas.transform());
+    auto& panel = card.AddComponent<Panel>();
+    panel.rect = RectLayout::At({0.3f, 0.5f}, {400.0f, 200.0f});
+    panel.rect.pivot = {0.5f, 0.5f};
+    if (fade < 1.0f) card.AddComponent<WidgetFade>().alpha = fade;
+    GameObject& pill = engine.CreateGameObject("pill", &canvas.transform());
+    pill.AddComponent<Button>().rect = RectLayout::At({0.72f, 0.3f}, {240.0f, 88.0f});
+    GameObject& square = engine.CreateGameObject("square", &canvas.transform());
+    auto& squareButton = square.AddComponent<Button>();
+    squareButton.rect = RectLayout::At({0.72f, 0.6f}, {180.0f, 150.0f});
+    squareButton.cornerRadius = 20.0f;
+    GameObject& toggle = engine.CreateGameObject("toggle", &canvas.transform());
+    toggle.AddComponent<Toggle>().rect = RectLayout::At({0.88f, 0.8f}, {72.0f, 72.0f});
+    engine.Step(1.0f / 60);
+    Renderer& r = view->renderer();
+    view->painter().SetBakedShadows(baked);
+    r.BeginOffscreen(size, 0);
+    for (int i = 0; i < frames; ++i) {
+        r.Clear(Color{kBackground.r / 255.0f, kBackground.g / 255.0f, kBackground.b / 255.0f, 1.0f}, size);
+        view->painter().Paint(engine, glm::vec2(size), size);
+    }
+    shot.rgba = r.ReadPixels(size);
+    shot.cost = view->painter().LastCost();
+    r.EndOffscreen();
+    view->painter().SetBakedShadows(true);
+    return shot.rgba.size() == static_cast<std::size_t>(size.x) * size.y * 4;
+}
+
+TEST(UiPainterTest, ABakedShadowLooksAsItsThreeLayersAtEveryScale) {
+    // The baked picture is the layers' sum: anywhere on the frame it differs from them by a step
+    // or two of 8-bit blending, at UI scales below, at and above the canvas's, faded or not.
+    struct Case {
+        glm::ivec2 size;
+        float fade;
+    };
+    for (const Case& c : {Case{{1280, 720}, 1.0f}, Case{{1920, 1080}, 1.0f}, Case{{854, 480}, 1.0f}, Case{{1280, 720}, 0.5f}}) {
+        SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.y << " fade " << c.fade);
+        std::string why;
+        ShadowShot layered, baked;
+        if (!PaintShadows(c.size, c.fade, false, 1, layered, &why)) GTEST_SKIP() << why;
+        // A shadow is baked once it has stood still for two frames; the third draws it baked.
+        ASSERT_TRUE(PaintShadows(c.size, c.fade, true, 3, baked, &why)) << why;
+        EXPECT_LT(baked.cost.triangles, layered.cost.triangles) << "the baked shadows were not used";
+        EXPECT_LT(baked.cost.pixels, layered.cost.pixels);
+        // One layer darkens this frame's blue by about 11 levels: no pixel may be off by most of
+        // a layer (a shadow moved or cut short), and the shadows' ink in all must agree closely
+        // (their sum blended as one: 1 - (1 - a)^3 of the layers' alpha, not 3a).
+        int worst = 0;
+        long inkLayered = 0, inkBaked = 0;
+        for (std::size_t i = 0; i < baked.rgba.size(); i += 4) {
+            for (std::size_t k = 0; k < 3; ++k) worst = std::max(worst, std::abs(int(baked.rgba[i + k]) - int(layered.rgba[i + k])));
+            // Shadow over the plain frame: a little darker than it in every channel.
+            const glm::ivec3 l(layered.rgba[i], layered.rgba[i + 1], layered.rgba[i + 2]);
+            const glm::ivec3 b(baked.rgba[i], baked.rgba[i + 1], baked.rgba[i + 2]);
+            const auto shadow = [](glm::ivec3 p) { return glm::all(glm::lessThanEqual(p, kBackground)) && Darkness(p) < 100; };
+            if (shadow(l) || shadow(b)) inkLayered += Darkness(l), inkBaked += Darkness(b);
+        }
+        EXPECT_LE(worst, 9);
+        EXPECT_NEAR(static_cast<double>(inkBaked), static_cast<double>(inkLayered), inkLayered * 0.02);
+    }
 }
 
 }  // namespace
