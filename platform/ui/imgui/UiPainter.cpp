@@ -377,9 +377,10 @@ struct UiPainter::Impl {
     // Baked as their sum once they stand still, they are one set of pieces of the atlas.
     void SoftShadow(ImDrawList& dl, const UiRect& r, float rounding, float scale, float alpha, const Hole& hole = {}) {
         const glm::vec2 size = r.Size();
+        const float px = pixelsPerPoint.y;  // baked in the target's pixels, one a texel
         ui_impl::ShadowKey key;
         if (bakedShadows && !fonts.Discs().empty() && dl._CmdHeader.TextureId == ImGui::GetIO().Fonts->TexID &&
-            ui_impl::ShadowKeyOf(scale, rounding, size.x, size.y, &key)) {
+            ui_impl::ShadowKeyOf(scale * px, rounding * px, size.x * px, size.y * px, &key)) {
             if (const auto* baked = fonts.FindShadow(key, frame)) {
                 BakedShadow(dl, *baked, r, scale, U32(Color{0.2f, 0.12f, 0.08f, 1.0f}, alpha), hole);
                 return;
@@ -398,25 +399,27 @@ struct UiPainter::Impl {
     void BakedShadow(ImDrawList& dl, const ui_impl::UiFonts::BakedShadow& s, const UiRect& r, float scale, ImU32 col,
                      const Hole& hole) {
         const ui_impl::ShadowTile& t = s.tile;
-        const float left = static_cast<float>(t.left);
+        const float k = 1.0f / pixelsPerPoint.y;  // points a texel
+        const float left = static_cast<float>(t.left) * k, x0 = t.x0 * k, y0 = t.y0 * k, y3 = t.y3 * k, half = 0.5f * k;
         // The picture's outer texels are empty: drawn from their centres in, nothing packed next
         // to it in the atlas filters in.
-        const float xs[4] = {r.min.x + t.x0 + 0.5f, r.min.x + t.x0 + left, r.max.x - t.x0 - left, r.max.x - t.x0 - 0.5f};
-        const float us[4] = {0.5f, left, left, 0.5f};
-        const float mid = left + 0.5f;  // texels of the middle column's centre
+        const float xs[4] = {r.min.x + x0 + half, r.min.x + x0 + left, r.max.x - x0 - left, r.max.x - x0 - half};
+        const float cols = static_cast<float>(t.left);
+        const float us[4] = {0.5f, cols, cols, 0.5f};
+        const float mid = cols + 0.5f;  // texels of the middle column's centre
         float ys[4], vs[4];
         int rows = 0;
         if (t.band) {
             const float top = static_cast<float>(t.top), bottom = static_cast<float>(t.bottom);
-            ys[0] = r.min.y + t.y0, ys[1] = ys[0] + top, ys[3] = r.max.y + t.y3, ys[2] = ys[3] - bottom;
+            ys[0] = r.min.y + y0, ys[1] = ys[0] + top * k, ys[3] = r.max.y + y3, ys[2] = ys[3] - bottom * k;
             vs[0] = 0.5f, vs[1] = top, vs[2] = top + 1.0f, vs[3] = static_cast<float>(t.rows) - 0.5f;
-            ys[0] += 0.5f, ys[3] -= 0.5f;
+            ys[0] += half, ys[3] -= half;
             rows = 3;
         } else {
             // A pill's ends: split across the middle, so that each half loses its outer tip.
-            ys[0] = r.min.y + t.y0, ys[2] = ys[0] + static_cast<float>(t.rows), ys[1] = (ys[0] + ys[2]) * 0.5f;
+            ys[0] = r.min.y + y0, ys[2] = ys[0] + static_cast<float>(t.rows) * k, ys[1] = (ys[0] + ys[2]) * 0.5f;
             vs[0] = 0.5f, vs[1] = static_cast<float>(t.rows) * 0.5f, vs[2] = static_cast<float>(t.rows) - 0.5f;
-            ys[0] += 0.5f, ys[2] -= 0.5f;
+            ys[0] += half, ys[2] -= half;
             rows = 2;
         }
         // How far the layers reach round each corner, from their corners' centres.
@@ -425,7 +428,7 @@ struct UiPainter::Impl {
         ui_impl::ShadowLayer layers[3];
         for (int i = 0; i < 3; ++i) {
             layers[i] = ui_impl::ShadowLayerOf(i + 1, scale, 0.0f, w, h);
-            layers[i].radius = static_cast<float>(radii[i]) / 32.0f;
+            layers[i].radius = static_cast<float>(radii[i]) / 32.0f * k;
         }
         const Hole* cover = hole.any ? &hole : nullptr;
         for (int j = 0; j < rows; ++j)
@@ -448,8 +451,8 @@ struct UiPainter::Impl {
                     for (const ui_impl::ShadowLayer& l : layers) {
                         const float cx = r.min.x + (i == 0 ? l.left + l.radius : l.right - l.radius);
                         const float cy = r.min.y + (upper ? l.top + l.radius : l.bottom - l.radius);
-                        const float disc = static_cast<float>(ui_impl::DiscFor(l.radius));
-                        const float reach = l.radius * (disc + 1.5f) / disc + 1.0f;
+                        const float disc = static_cast<float>(ui_impl::DiscFor(l.radius * pixelsPerPoint.y));
+                        const float reach = l.radius * (disc + 1.5f) / disc + k;
                         c.limit = std::max(c.limit, cx * c.out.x + cy * c.out.y + reach * std::numbers::sqrt2_v<float>);
                     }
                 }

@@ -136,7 +136,8 @@ struct ShadowShot {
     UiDrawCost cost;
 };
 
-bool PaintShadows(glm::ivec2 size, float fade, bool baked, int frames, ShadowShot& shot, std::string* why) {
+bool PaintShadows(glm::ivec2 size, glm::vec2 points, float fade, bool baked, int frames, ShadowShot& shot,
+                  std::string* why) {
     static GameView* view = nullptr;  // one for the whole run, never freed (no GL at teardown)
     if (!GlContext::Shared(GlApi::Desktop, why)) return false;
     if (!view) view = GameView::Create(1.0f, why).release();
@@ -163,7 +164,7 @@ bool PaintShadows(glm::ivec2 size, float fade, bool baked, int frames, ShadowSho
     r.BeginOffscreen(size, 0);
     for (int i = 0; i < frames; ++i) {
         r.Clear(Color{kBackground.r / 255.0f, kBackground.g / 255.0f, kBackground.b / 255.0f, 1.0f}, size);
-        view->painter().Paint(engine, glm::vec2(size), size);
+        view->painter().Paint(engine, points, size);
     }
     shot.rgba = r.ReadPixels(size);
     shot.cost = view->painter().LastCost();
@@ -175,17 +176,21 @@ bool PaintShadows(glm::ivec2 size, float fade, bool baked, int frames, ShadowSho
 TEST(UiPainterTest, ABakedShadowLooksAsItsThreeLayersAtEveryScale) {
     // The baked picture is the layers' sum: anywhere on the frame it differs from them by a step
     // or two of 8-bit blending, at UI scales below, at and above the canvas's, faded or not.
+    // (A dense screen too: twice the pixels of its points.)
     struct Case {
         glm::ivec2 size;
         float fade;
+        float pixelsPerPoint = 1.0f;
     };
-    for (const Case& c : {Case{{1280, 720}, 1.0f}, Case{{1920, 1080}, 1.0f}, Case{{854, 480}, 1.0f}, Case{{1280, 720}, 0.5f}}) {
-        SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.y << " fade " << c.fade);
+    for (const Case& c : {Case{{1280, 720}, 1.0f}, Case{{1920, 1080}, 1.0f}, Case{{854, 480}, 1.0f}, Case{{1280, 720}, 0.5f},
+                          Case{{2560, 1440}, 1.0f, 2.0f}}) {
+        SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.y << " fade " << c.fade << " x" << c.pixelsPerPoint);
+        const glm::vec2 points = glm::vec2(c.size) / c.pixelsPerPoint;
         std::string why;
         ShadowShot layered, baked;
-        if (!PaintShadows(c.size, c.fade, false, 1, layered, &why)) GTEST_SKIP() << why;
+        if (!PaintShadows(c.size, points, c.fade, false, 1, layered, &why)) GTEST_SKIP() << why;
         // A shadow is baked once it has stood still for two frames; the third draws it baked.
-        ASSERT_TRUE(PaintShadows(c.size, c.fade, true, 3, baked, &why)) << why;
+        ASSERT_TRUE(PaintShadows(c.size, points, c.fade, true, 3, baked, &why)) << why;
         EXPECT_LT(baked.cost.triangles, layered.cost.triangles) << "the baked shadows were not used";
         EXPECT_LT(baked.cost.pixels, layered.cost.pixels);
         // One layer darkens this frame's blue by about 11 levels: no pixel may be off by most of
