@@ -19,13 +19,25 @@ void Walk(platform::GameObject& o, std::vector<platform::GameObject*>& out) {
     for (platform::Transform* child : o.transform().Children()) Walk(child->Owner(), out);
 }
 
-// The dialog's own way out: a shown close button ("CloseBtn", "CloseHelp", ...).
-platform::Button* CloseButtonOf(platform::GameObject& panel) {
+// A shown close button ("CloseBtn", "CloseHelp", ...) in the object or under it; a screen's
+// back button counts too where asked.
+platform::Button* CloseButtonOf(platform::GameObject& panel, bool orBack = false) {
     std::vector<platform::GameObject*> objects;
     Walk(panel, objects);
     for (platform::GameObject* o : objects)
-        if (o->ActiveInHierarchy() && o->Name().rfind("Close", 0) == 0)
+        if (o->ActiveInHierarchy() && (o->Name().rfind("Close", 0) == 0 || (orBack && o->Name() == "BackBtn")))
             if (auto* b = o->GetComponent<platform::Button>(); b && b->interactable) return b;
+    return nullptr;
+}
+
+// The dialog's way out: its own close button, else the nearest one of what holds it, so that a
+// page without one goes as its frame does (the book's trick list with the book, a shop list back
+// to its groups) instead of leaving the frame empty. The search stops below the roots, so it never
+// reaches another screen's buttons.
+platform::Button* WayOutOf(platform::GameObject& panel) {
+    if (platform::Button* own = CloseButtonOf(panel)) return own;
+    for (platform::Transform* up = panel.transform().Parent(); up && up->Parent(); up = up->Parent())
+        if (platform::Button* held = CloseButtonOf(up->Owner(), true)) return held;
     return nullptr;
 }
 }  // namespace
@@ -52,7 +64,7 @@ void BackKey::Back() {
         return;
     }
     if (DialogCommon* top = TopmostDialog()) {
-        if (platform::Button* close = CloseButtonOf(top->Panel()))
+        if (platform::Button* close = WayOutOf(top->Panel()))
             close->Click();
         else
             top->Close();

@@ -12,6 +12,7 @@
 #include "economy/ItemBtn_Buy.h"
 #include "pet/CatBody.h"
 #include "platform/diag/EventLog.h"
+#include "platform/input/Input.h"
 #include "platform/resources/Resources.h"
 #include "tests/economy/EconomyFixture.h"
 
@@ -95,6 +96,18 @@ TEST_F(BuyTest, EachWearCategoryTriesOnAndCancelTakesItOff) {
         EXPECT_FALSE(Shown("confirmPanel"));
     }
     EXPECT_EQ(SaveMethod::GetCoin(), 20000);
+}
+
+TEST_F(BuyTest, EscOnAListGoesBackToTheGroupsAsTheBackButtonDoes) {
+    Open("Buy", {1});
+    ASSERT_TRUE(Click("GroupBtn_ForBody"));
+    ASSERT_FALSE(ShownButtons("ItemBtn_Buy_").empty());
+    platform::Input::Of(E()).FeedKey(platform::Key::Escape, true);
+    Run(kFrame);
+    platform::Input::Of(E()).FeedKey(platform::Key::Escape, false);
+    Run(kFrame);
+    EXPECT_TRUE(Shown("GroupBtn_ForBody")) << "back on the groups";
+    EXPECT_FALSE(Shown("listCard")) << "no empty list card left behind";
 }
 
 TEST_F(BuyTest, TooFewCoinsShowTheToastAndStoreNothing) {

@@ -52,6 +52,12 @@ TEST_F(DesktopKeysTest, EscClosesTheTopmostDialogThenAsksBeforeQuitting) {
         EXPECT_FALSE(Shown("helpScreen"));
         EXPECT_FALSE(Shown("quitDialog")) << "closing a dialog does not also ask to quit";
     }
+    // A page inside a dialog goes with it: the book closes, not only its list.
+    Click("BookBtn");
+    ASSERT_TRUE(Shown("actionBookList"));
+    Esc();
+    EXPECT_FALSE(Shown("bookScreenCard"));
+    EXPECT_FALSE(Shown("quitDialog"));
     Click("MenuBtn");
     Click("SettingsBtn");
     Esc();
