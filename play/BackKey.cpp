@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/DialogCommon.h"
+#include "core/ListDialog.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/ShareSheet.h"
@@ -66,8 +67,8 @@ void BackKey::Back() {
     if (DialogCommon* top = TopmostDialog()) {
         if (platform::Button* close = WayOutOf(top->Panel()))
             close->Click();
-        else
-            top->Close();
+        else if (!dynamic_cast<ListDialog*>(top))
+            top->Close();  // a list that is the screen itself stays: closing it would only empty its card
         return;
     }
     if (auto* quit = engine().FindObjectOfType<QuitDialog>(true)) quit->Open();

@@ -4,6 +4,7 @@
 #include "creation/DispCatBody.h"
 #include "economy/EditNameDialog.h"
 #include "pet/CatBody.h"
+#include "platform/input/Input.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/WorldAnchor.h"
 #include "tests/economy/EconomyFixture.h"
@@ -75,6 +76,18 @@ TEST_F(EditTest, WithThreePetsAndTheLastLockedTheChangeButtonLocksTheFirst) {
     ASSERT_TRUE(Click("changeBtn"));
     Run(kFrame);
     EXPECT_TRUE(E().FindObjectOfType<DispCatBody>()->catBody->IsDog()) << "pet 1 is the dog";
+}
+
+TEST_F(EditTest, EscLeavesTheListThatIsTheScreenAsItIs) {
+    Open("Edit", {1});
+    ASSERT_TRUE(Click("EnterCategory_Voice"));
+    const std::vector<std::string> rows = ShownButtons("ItemBtn_Edit_");
+    ASSERT_FALSE(rows.empty());
+    platform::Input::Of(E()).FeedKey(platform::Key::Escape, true);
+    Run(kFrame);
+    platform::Input::Of(E()).FeedKey(platform::Key::Escape, false);
+    Run(kFrame);
+    EXPECT_EQ(ShownButtons("ItemBtn_Edit_"), rows);
 }
 
 TEST_F(EditTest, OnePetHasNoChangeButton) {
