@@ -67,24 +67,37 @@ struct CardShot {
 
 const glm::ivec3 kBackground{100, 150, 200};
 
-bool PaintCard(CardShot& shot, bool shadow, float fade, std::string* why) {
-    static GameView* view = nullptr;  // one for the whole run, never freed (no GL at teardown)
-    if (!GlContext::Shared(GlApi::Desktop, why)) return false;
+const Color kBackgroundColor{kBackground.r / 255.0f, kBackground.g / 255.0f, kBackground.b / 255.0f, 1.0f};
+
+// One offscreen view for the whole run, never freed (no GL at teardown).
+GameView* SharedView(std::string* why) {
+    static GameView* view = nullptr;
+    if (!GlContext::Shared(GlApi::Desktop, why)) return nullptr;
     if (!view) view = GameView::Create(1.0f, why).release();
+    return view;
+}
+
+// A 400 x 200 card centred at `anchor` of the canvas.
+Panel& AddCard(Engine& engine, GameObject& canvas, glm::vec2 anchor, float fade) {
+    GameObject& card = engine.CreateGameObject("card", &canvas.transform());
+    auto& panel = card.AddComponent<Panel>();
+    panel.rect = RectLayout::At(anchor, {400.0f, 200.0f});
+    panel.rect.pivot = {0.5f, 0.5f};
+    if (fade < 1.0f) card.AddComponent<WidgetFade>().alpha = fade;
+    return panel;
+}
+
+bool PaintCard(CardShot& shot, bool shadow, float fade, std::string* why) {
+    GameView* view = SharedView(why);
     if (!view) return false;
     ManualClock clock;
     Engine engine(clock, 1);
     GameObject& canvas = engine.CreateGameObject("Canvas");
-    GameObject& card = engine.CreateGameObject("card", &canvas.transform());
-    auto& panel = card.AddComponent<Panel>();
-    panel.rect = RectLayout::At({0.5f, 0.5f}, {400.0f, 200.0f});
-    panel.rect.pivot = {0.5f, 0.5f};
-    panel.shadow = shadow;
-    if (fade < 1.0f) card.AddComponent<WidgetFade>().alpha = fade;
+    AddCard(engine, canvas, {0.5f, 0.5f}, fade).shadow = shadow;
     engine.Step(1.0f / 60);
     Renderer& r = view->renderer();
     r.BeginOffscreen(shot.size, 0);
-    r.Clear(Color{kBackground.r / 255.0f, kBackground.g / 255.0f, kBackground.b / 255.0f, 1.0f}, shot.size);
+    r.Clear(kBackgroundColor, shot.size);
     view->painter().Paint(engine, glm::vec2(shot.size), shot.size);
     shot.rgba = r.ReadPixels(shot.size);
     r.EndOffscreen();
@@ -138,18 +151,12 @@ struct ShadowShot {
 
 bool PaintShadows(glm::ivec2 size, glm::vec2 points, float fade, bool baked, int frames, ShadowShot& shot,
                   std::string* why) {
-    static GameView* view = nullptr;  // one for the whole run, never freed (no GL at teardown)
-    if (!GlContext::Shared(GlApi::Desktop, why)) return false;
-    if (!view) view = GameView::Create(1.0f, why).release();
+    GameView* view = SharedView(why);
     if (!view) return false;
     ManualClock clock;
     Engine engine(clock, 1);
     GameObject& canvas = engine.CreateGameObject("Canvas");
-    GameObject& card = engine.CreateGameObject("card", &canvas.transform());
-    auto& panel = card.AddComponent<Panel>();
-    panel.rect = RectLayout::At({0.3f, 0.5f}, {400.0f, 200.0f});
-    panel.rect.pivot = {0.5f, 0.5f};
-    if (fade < 1.0f) card.AddComponent<WidgetFade>().alpha = fade;
+    AddCard(engine, canvas, {0.3f, 0.5f}, fade);
     GameObject& pill = engine.CreateGameObject("pill", &canvas.transform());
     pill.AddComponent<Button>().rect = RectLayout::At({0.72f, 0.3f}, {240.0f, 88.0f});
     GameObject& square = engine.CreateGameObject("square", &canvas.transform());
@@ -163,7 +170,7 @@ bool PaintShadows(glm::ivec2 size, glm::vec2 points, float fade, bool baked, int
     view->painter().SetBakedShadows(baked);
     r.BeginOffscreen(size, 0);
     for (int i = 0; i < frames; ++i) {
-        r.Clear(Color{kBackground.r / 255.0f, kBackground.g / 255.0f, kBackground.b / 255.0f, 1.0f}, size);
+        r.Clear(kBackgroundColor, size);
         view->painter().Paint(engine, points, size);
     }
     shot.rgba = r.ReadPixels(size);
