@@ -183,26 +183,27 @@ void BM_PhysicsStepCrowdOfSights(benchmark::State& state) {
     ball.AddComponent<Rigidbody>();
     std::vector<GameObject*> holders;
     std::vector<SightCount*> sights;
+    // A tagged trigger sphere on a child of the pet's holder.
+    auto triggerChild = [&engine](GameObject& holder, const char* name, const char* tag, glm::vec3 at,
+                                  float radius) -> SphereCollider& {
+        GameObject& o = engine.CreateGameObject(name, &holder.transform());
+        o.SetTag(tag);
+        o.transform().SetLocalPosition(at);
+        auto& s = o.AddComponent<SphereCollider>();
+        s.SetRadius(radius);
+        s.SetTrigger(true);
+        return s;
+    };
     for (int k = 0; k < pets; ++k) {
         GameObject& h = engine.CreateGameObject("CatHolder");
         h.SetTag("Cat");
         auto& box = h.AddComponent<BoxCollider>();
         box.SetSize({0.18f, 0.2f, 0.34f});
         box.SetCenter({0, 0.1f, 0});
-        GameObject& vision = engine.CreateGameObject("CatVision", &h.transform());
-        vision.SetTag("CatVision");
-        vision.transform().SetLocalPosition({0, 0.3f, 0.7f});
-        auto& sight = vision.AddComponent<SphereCollider>();
-        sight.SetRadius(1.0f);
-        sight.SetTrigger(true);
+        SphereCollider& sight = triggerChild(h, "CatVision", "CatVision", {0, 0.3f, 0.7f}, 1.0f);
         sight.SetContactTags({"Head", "Drone", "Roomba", "Ball"});
-        sights.push_back(&vision.AddComponent<SightCount>());
-        GameObject& head = engine.CreateGameObject("HeadCol", &h.transform());
-        head.SetTag("Head");
-        head.transform().SetLocalPosition({0, 0.2f, 0.15f});
-        auto& hs = head.AddComponent<SphereCollider>();
-        hs.SetRadius(0.08f);
-        hs.SetTrigger(true);
+        sights.push_back(&sight.gameObject().AddComponent<SightCount>());
+        triggerChild(h, "HeadCol", "Head", {0, 0.2f, 0.15f}, 0.08f);
         holders.push_back(&h);
     }
     // Pet k stands on a disc around the player, facing in, and sways and turns a little.

@@ -89,6 +89,15 @@ class PhysicsTest : public ::testing::Test {
         return o;
     }
 
+    // A trigger sphere on an object of its own (a sight, a head, a waypoint), under `parent` if given.
+    GameObject& TriggerSphere(const std::string& name, float radius, Transform* parent = nullptr) {
+        GameObject& o = engine.CreateGameObject(name, parent);
+        auto& c = o.AddComponent<SphereCollider>();
+        c.SetRadius(radius);
+        c.SetTrigger(true);
+        return o;
+    }
+
     GameObject& Ball(const std::string& name, const glm::vec3& pos, float radius = 0.1f, float mass = 1.0f) {
         GameObject& o = engine.CreateGameObject(name);
         o.transform().SetPosition(pos);

@@ -37,11 +37,8 @@ TEST_F(PhysicsTest, TriggerSpheresMeetWhenTheirCentresComeWithinBothRadii) {
                 GameObject* sight = nullptr;
                 GameObject* head = nullptr;
                 auto makeSight = [&] {
-                    sight = &engine.CreateGameObject("Sight");
+                    sight = &TriggerSphere("Sight", r0);
                     sight->transform().SetPosition(at);
-                    auto& col = sight->AddComponent<SphereCollider>();
-                    col.SetRadius(r0);
-                    col.SetTrigger(true);
                     sight->AddComponent<ContactLog>();
                 };
                 auto makeHead = [&] {
@@ -101,10 +98,7 @@ class SharedLog : public Component {
 // it is, and a collider switched off ends its contacts there and then, in the same order.
 TEST_F(PhysicsTest, OneStepsTriggerEventsGoOutByTheAgeOfThePair) {
     std::vector<std::string> log;
-    GameObject& sight = engine.CreateGameObject("Sight");
-    auto& sightCol = sight.AddComponent<SphereCollider>();
-    sightCol.SetRadius(1.0f);
-    sightCol.SetTrigger(true);
+    GameObject& sight = TriggerSphere("Sight", 1.0f);
     sight.AddComponent<SharedLog>().out = &log;
 
     auto sphere = [&](const char* name, bool trigger) -> GameObject& {
@@ -181,10 +175,7 @@ class Picker : public ContactLog {
 };
 
 TEST_F(PhysicsTest, SpheresEndedByTheEnterHandlerGoWithOneExitAndNoStay) {
-    GameObject& pet = engine.CreateGameObject("Pet");
-    auto& col = pet.AddComponent<SphereCollider>();
-    col.SetRadius(0.5f);
-    col.SetTrigger(true);
+    GameObject& pet = TriggerSphere("Pet", 0.5f);
     auto& log = pet.AddComponent<Picker>();
     std::vector<GameObject*> items;
     for (int i = 0; i < 4; ++i) {
@@ -216,26 +207,14 @@ TEST_F(PhysicsTest, SpheresEndedByTheEnterHandlerGoWithOneExitAndNoStay) {
 TEST_F(PhysicsTest, TriggerSpheresOfOneObjectTreeNeverPairUp) {
     GameObject& pet = Box("Pet", {}, glm::vec3(0.3f));
     auto& petLog = pet.AddComponent<ContactLog>();
-    GameObject& sight = engine.CreateGameObject("Sight", &pet.transform());
-    auto& s = sight.AddComponent<SphereCollider>();
-    s.SetRadius(0.6f);
-    s.SetTrigger(true);
+    GameObject& sight = TriggerSphere("Sight", 0.6f, &pet.transform());
     auto& sightLog = sight.AddComponent<ContactLog>();
-    GameObject& head = engine.CreateGameObject("Head", &pet.transform());
+    GameObject& head = TriggerSphere("Head", 0.05f, &pet.transform());
     head.transform().SetLocalPosition({0, 0.1f, 0.1f});
-    auto& h = head.AddComponent<SphereCollider>();
-    h.SetRadius(0.05f);
-    h.SetTrigger(true);
-    GameObject& nose = engine.CreateGameObject("Nose", &head.transform());
-    auto& n = nose.AddComponent<SphereCollider>();
-    n.SetRadius(0.02f);
-    n.SetTrigger(true);
+    GameObject& nose = TriggerSphere("Nose", 0.02f, &head.transform());
     auto& noseLog = nose.AddComponent<ContactLog>();
-    GameObject& other = engine.CreateGameObject("Other");
+    GameObject& other = TriggerSphere("Other", 0.1f);
     other.transform().SetPosition({0, 0, 0.4f});
-    auto& o = other.AddComponent<SphereCollider>();
-    o.SetRadius(0.1f);
-    o.SetTrigger(true);
     Run(0.1f);
     EXPECT_EQ(petLog.lines, std::vector<std::string>{});
     EXPECT_EQ(noseLog.CountPrefix("trigger-enter"), 1) << "only the sight: not its own head, nor the body";
@@ -262,10 +241,7 @@ TEST_F(PhysicsTest, AContactGoesOnWhenItsSolidSideGoesOntoABodyAndOffAgain) {
     } cases[] = {{"kinematic body", true}, {"dynamic body without gravity", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameObject& sight = engine.CreateGameObject("Sight");
-        auto& s = sight.AddComponent<SphereCollider>();
-        s.SetRadius(1.0f);
-        s.SetTrigger(true);
+        GameObject& sight = TriggerSphere("Sight", 1.0f);
         auto& log = sight.AddComponent<ContactLog>();
         GameObject& stone = engine.CreateGameObject("Stone");
         stone.transform().SetPosition({0.3f, 0, 0});
